@@ -72,6 +72,8 @@ class CKaInput {
   void ComputeCoherence();
   void SubtractReference(double* mag, double* magSmoothed, double* rawPhase, double* wrappedPhase);
   void UpdateSpl(const double* power, int n);
+  // The frame had no SPL calibration: the meter drops its reading and alarms.
+  void SplWithoutCalibration();
 
   int active = 0;
   uint32_t clip[2] = {0, 0};

@@ -52,6 +52,10 @@ void CKaInput::UpdateSpl(const double* power, int n) {
   meter->UpdateSpl(clean.data(), n, sampleRate, clip[sel] != 0, ClockNow().instantaneous);
 }
 
+void CKaInput::SplWithoutCalibration() {
+  if (CSplMeter* meter = m_host->SplMeter()) meter->NoCalibration();
+}
+
 int CKaInput::Process() {
   if (!NewData()) return 0;
   if (numBins == 0) return 0;
@@ -87,7 +91,10 @@ void CKaInput::ProcessSpectrum() {
       for (int i = 0; noData && i < n; ++i)
         if (lpR[c][i] == kNoData) out[i] = kNoData;
       if (c == sel) {
-        if (m_host->IsEngCalibrated()) UpdateSpl(out.data(), n);
+        if (m_host->IsEngCalibrated())
+          UpdateSpl(out.data(), n);
+        else
+          SplWithoutCalibration();
         m_host->AccumulateTimedRefAverage(out.data(), n);
       }
     }
@@ -147,6 +154,8 @@ void CKaInput::ProcessTransfer() {
     fft.fftToMagnitudeDBAndPower(lpR[sel].data(), lpI[sel].data(), nullptr, nullptr, lpMagAvg[0].data(), n,
                                  1, 0);
     UpdateSpl(lpMagAvg[0].data(), n);
+  } else if (!m_host->IsEngCalibrated()) {
+    SplWithoutCalibration();
   }
 
   // 3. Time windowing of this frame's H.

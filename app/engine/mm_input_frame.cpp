@@ -43,7 +43,10 @@ int CMMInput::processWiNonFixed() {
 }
 
 void CMMInput::fppoSplSpectrum(const double* samples) {
-  if (!m_host->IsEngCalibrated()) return;
+  if (!m_host->IsEngCalibrated()) {
+    SplWithoutCalibration();
+    return;
+  }
   const SharedWindowTables* t = m_host->WindowTables();
   const double* window = (t && t->w4096.size() == 4096 && !m_live->IsPeriodicGenerating()) ? t->w4096.data() : nullptr;
   const double* last = samples + kFppoFrameSamples - 4096;

@@ -70,6 +70,8 @@ void CSplMeter::UpdateSpl(const double* power, int n, double sampleRate, bool cl
                 s.splAveraged == 0 ? 0.125f : 1.0f, clock);
   }
   m_spl = spl;
+  m_hasReading = true;
+  m_splLogUncalibratedTold = m_leqLogUncalibratedTold = false;
 
   const int64_t t = m_host->NowSeconds();
   if (spl >= s.alarmShortLevel) {
@@ -171,6 +173,26 @@ void CSplMeter::UpdateLeq(int64_t t, double level) {
   if (written) logHeader = false;  // a header that could not be written comes with the next line
   intervalStart = t;
   interval.Clear();
+}
+
+void CSplMeter::NoCalibration() {
+  if (m_hasReading) {
+    m_hasReading = false;
+    ClearAlarms();
+    ResetAverage();
+    m_held = kNoPeak;
+  }
+  const AnalysisSettings& s = m_host->Settings();
+  const auto tell = [this](const char* logName, const std::string& path, bool& told) {
+    if (told) return;
+    told = true;  // before the message: its box lets further frames arrive
+    char text[1024];
+    std::snprintf(text, sizeof text, "The %s \"%s\" is not written while the input is not calibrated for SPL.",
+                  logName, path.c_str());
+    m_host->ShowMessage(text);
+  };
+  if (s.splFileEnabled) tell("SPL log", s.splFilePath, m_splLogUncalibratedTold);
+  if (m_host->TimedLeqRunning()) tell("LEQ log", s.logFilePath, m_leqLogUncalibratedTold);
 }
 
 void CSplMeter::ClearAlarms() {

@@ -31,6 +31,14 @@ class CSplMeter {
   double HeldPeak() const { return m_held; }
   static constexpr double kNoPeak = -10000.0;
 
+  // One analysed frame while no SPL calibration is in force: there is no
+  // sound-pressure level, so no alarm stands, the reading is gone (HasReading
+  // false) and the time weighting starts afresh with the next calibrated
+  // frame. An enabled SPL log, and the LEQ log of a timed measurement, are
+  // told to the user once per such stretch: they get no lines.
+  void NoCalibration();
+  bool HasReading() const { return m_hasReading; }
+
   double Spl() const { return m_spl; }
   double FrameLevel() const { return m_frameLevel; }
   bool ShortAlarm() const { return m_shortAlarm; }
@@ -65,6 +73,8 @@ class CSplMeter {
   int64_t m_heldTime = 0;
   int64_t m_lastSplLog = 0;
   bool m_splLogFailureTold = false, m_leqLogFailureTold = false;
+  bool m_hasReading = false;
+  bool m_splLogUncalibratedTold = false, m_leqLogUncalibratedTold = false;
 };
 
 const char* timeWeightingName(int averaged);

@@ -69,9 +69,9 @@ void CloseOnSignal::Listen(HWND mainWindow) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0 || byte == kStopListening) return;
     _log(128, "CloseOnSignal: signal %d, closing the main window\n", static_cast<int>(byte));
+    m_asked = true;  // before the close it explains
     ::PostMessageA(mainWindow, WM_CLOSE, 0, 0);
-    // A close the window did not do (a print preview closes first) can be
-    // asked for again a little later.
+    // A close the window did not do can be asked for again a little later.
     pollfd next{m_pipe[0], POLLIN, 0};
     if (::poll(&next, 1, kAskAgainMs) == 0) g_closing = 0;
   }

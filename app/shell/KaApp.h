@@ -73,6 +73,9 @@ public:
   // True while the start-up runs: the main frame's close is then remembered
   // and done once the start is complete.
   bool PostponeClose();
+  // Whether a signal (SIGTERM, SIGINT, SIGHUP) asked the program to close: the
+  // close then ends the program whatever it shows.
+  bool CloseAskedBySignal() const { return m_closeOnSignal.Asked(); }
   int LoadSplashDll();             // 1: the resource library "splash" is the resource module
   void FreeSplashDll();
   void RegisterLibraries();        // every library named in "System\kareg.txt"

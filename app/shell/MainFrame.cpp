@@ -10,6 +10,7 @@
 #include <afx/CCmdUI.h>
 #include <afx/CMenu.h>
 #include <afx/CPaintDC.h>
+#include <afx/CPreviewView.h>
 #include <mm_input.h>
 #include <tqlog.h>
 #include <win32/mm.h>
@@ -193,6 +194,11 @@ void CMainFrame::OnOk() {
 void CMainFrame::OnClose() {
   CKaApp* app = App();
   if (app && app->PostponeClose()) return;  // start-up code still holds this frame
+  // A print preview closes first; a signal's close goes on to close the program.
+  if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView()); preview && app && app->CloseAskedBySignal()) {
+    _log(128, "CMainFrame::OnClose: a signal closes the print preview and the program\n");
+    preview->ClosePreview();
+  }
   _log(128, "CMainFrame::OnClose before reset\n");
   if (app)
     if (auto* live = dynamic_cast<CMMInput*>(app->m_pInputs[0])) live->reset();

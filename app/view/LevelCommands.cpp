@@ -14,6 +14,7 @@
 #include <SplReadoutDlg.h>
 #include <afx/CCmdUI.h>
 #include <ka_trace.h>
+#include <octave_tables.h>
 #include <tqlog.h>
 
 #include <algorithm>
@@ -103,9 +104,12 @@ void CKaView::removeSplCalibration() {
 
 void CKaView::OnPowerComparatorConfig() {
   KaAppServices* app = App();
-  const CKaTrace* live = app->m_pTraces[app->m_liveChannel ? 1 : 0];
+  // The groups' flags stand for the bands of the 1/24-octave table, which the mode analyses.
   std::vector<double> centres;
-  if (live && live->x) centres.assign(live->x, live->x + std::min<int>(live->numPoints, 300));
+  if (const COctaveTables* tables = app->m_pOctaves) {
+    const BandTable& bands = tables->bands[COctaveTables::kTwentyFourth];
+    centres.assign(bands.centre, bands.centre + std::min<int>(bands.count, kMaxBands));
+  }
   CPowerComparatorDlg::Open(this, *app, std::move(centres), m_powerComparator);
 }
 

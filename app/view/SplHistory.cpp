@@ -92,7 +92,9 @@ void CKaView::addSplHistoryValue() {
   KaAppServices* app = App();
   SplHistoryImage& h = history.spl;
   if (h.ring.empty()) return;
-  const double reading = app->SplMeter() ? app->SplMeter()->Spl() : -FullScaleDb(*app);
+  // Without a reading (no SPL calibration in force) the column stays at the floor the ring starts with.
+  const CSplMeter* meter = app->SplMeter();
+  const double reading = meter && meter->HasReading() ? meter->Spl() : -FullScaleDb(*app);
   const int frames = static_cast<int>(h.ring.size());
   h.ring[static_cast<size_t>(h.head)] = reading;
   h.head = (h.head + 1) % frames;

@@ -231,9 +231,7 @@ void CTqgaugeCtrl::Set3Values(short l1, short r1, short l2, short r2, short l3, 
   // The program sets the values at every processed frame: the same values
   // and peaks again draw the same lights.
   if (m_levels.values() == values && m_levels.peaks() == peaks) return;
-  const tqgauge::GaugeColumn& left = m_layout.column[0];
-  const RECT columns{left.topBox.left, left.topBox.top, m_layout.column[1].topBox.right, left.frame.bottom};
-  InvalidateControl(&columns, FALSE);
+  InvalidateControl(&m_layout.values, FALSE);
 }
 
 bool CTqgaugeCtrl::Get3Peaks(short* l1, short* r1, short* l2, short* r2, short* l3, short* r3) {
@@ -280,7 +278,7 @@ void CTqgaugeCtrl::FireMeterClick(short left) { FireEvent(eventidTqgaugeMeterCli
 // Every press fires MeterClick, telling whether it was left of the right
 // column; the press goes no further.
 void CTqgaugeCtrl::OnLButtonDown(UINT, CPoint point) {
-  FireMeterClick(point.x < m_layout.column[1].frame.left ? TRUE : FALSE);
+  FireMeterClick(tqgauge::OnLeftChannel(m_layout, point) ? TRUE : FALSE);
 }
 
 // --- Drawing -----------------------------------------------------------------
@@ -316,11 +314,11 @@ GaugeLook CTqgaugeCtrl::Look() const {
   return look;
 }
 
-void CTqgaugeCtrl::Layout(HDC dc, const GaugeLook& look) {
+void CTqgaugeCtrl::Layout(HDC dc, const GaugeLook& look, int width, int height) {
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   m_layout = look.type == 1 ? tqgauge::LayoutSegments(look, metrics.tmAveCharWidth)
-                            : tqgauge::LayoutBars(look, metrics.tmAveCharWidth, metrics.tmHeight);
+                            : tqgauge::LayoutBarsIn(look, metrics.tmAveCharWidth, metrics.tmHeight, width, height);
 }
 
 void CTqgaugeCtrl::OnDraw(CDC* cdc, const CRect& bounds, const CRect& invalid) {
@@ -349,7 +347,7 @@ void CTqgaugeCtrl::OnDraw(CDC* cdc, const CRect& bounds, const CRect& invalid) {
     GaugeLook empty = Look();
     empty.value[0] = empty.value[1] = empty.peak[0] = empty.peak[1] = -10000;
     ScopedSelect font(m_backgroundDC, m_font);
-    Layout(m_backgroundDC, empty);
+    Layout(m_backgroundDC, empty, width, height);
     if (segments)
       tqgauge::PaintSegments(m_backgroundDC, all, empty, m_layout);
     else
@@ -361,7 +359,7 @@ void CTqgaugeCtrl::OnDraw(CDC* cdc, const CRect& bounds, const CRect& invalid) {
   ScopedSelect selectFont(image, m_font);
   if (IsModified() || sizeChanged) {
     const GaugeLook look = Look();
-    Layout(image, look);
+    Layout(image, look, width, height);
     if (segments) {
       tqgauge::PaintSegments(image, all, look, m_layout);
     } else {

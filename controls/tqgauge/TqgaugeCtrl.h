@@ -60,7 +60,7 @@ private:
   void Redraw();
   tqgauge::GaugeLook Look() const;
   // Lays the meter out for the font selected into dc.
-  void Layout(HDC dc, const tqgauge::GaugeLook& look);
+  void Layout(HDC dc, const tqgauge::GaugeLook& look, int width, int height);
   void ReleaseImages();
 
   // Custom properties; the container keeps none, every instance starts so.

@@ -1,5 +1,6 @@
 // The bar style: a bar per channel rising over a scale of ticks, with the
-// held peak as a pointer and a clip box above.
+// held peak as a pointer and a clip box above; in rows, a bar per channel
+// growing to the right, the held peak a mark across it, the clip box after it.
 #include "gauge_painters.h"
 
 #include <bevel_lines.h>
@@ -7,6 +8,8 @@
 #include <tqchart.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 using tqcontrols::DrawBevelLines;
 using tqcontrols::DrawLine;
@@ -86,6 +89,66 @@ void PaintClipBox(HDC dc, const GaugeLook& look, const GaugeColumn& column, int 
            column.clip.top + 3);
 }
 
+// The zones lit by a channel's value (above the lowest threshold): those below the value's zone whole,
+// its own zone up to the value's place on the scale (in rows: from the left, in columns: from below).
+void PaintLitZones(HDC dc, const GaugeLook& look, const GaugeLayout& layout, int channel) {
+  const GaugeLevels& levels = *look.levels;
+  const int value = look.value[channel];
+  if (value <= levels.lowest()) return;
+  const int place = layout.rows ? LevelToX(layout, levels, value) : LevelToY(layout, levels, value);
+  const Zone zone = ZoneOf(value, levels);
+  const COLORREF lit[3] = {look.colours.litNormal[channel], look.colours.litYellow, look.colours.litRed};
+  for (int z = kNormal; z <= zone; ++z) {
+    RECT r = layout.column[channel].zones[z];
+    if (z == zone) (layout.rows ? r.right : r.top) = place;
+    Fill(dc, r, lit[z]);
+  }
+}
+
+void PaintRowChannel(HDC dc, const GaugeLook& look, const GaugeLayout& layout, int channel) {
+  const GaugeLevels& levels = *look.levels;
+  const GaugeColumn& row = layout.column[channel];
+  PaintLitZones(dc, look, layout, channel);
+  // Ticks at the thresholds, over the third of the bar nearer the labels.
+  const int d = look.bevelDepth, height = row.frame.bottom - row.frame.top;
+  const bool upper = channel == 0;
+  const int from = upper ? row.frame.bottom - d : row.frame.top + d;
+  const int to = upper ? from - height / 3 : from + height / 3;
+  for (int x : row.labelY) {
+    DrawLine(dc, kDarkGrey, x - 1, from, x - 1, to);
+    DrawLine(dc, kLightGrey, x, from, x, to);
+  }
+  const int peak = look.peak[channel];
+  if (look.showPeak && peak > levels.lowest()) {
+    const int x = LevelToX(layout, levels, peak);
+    Fill(dc, RECT{x - 1, row.frame.top + d, x + 1, row.frame.bottom - d}, PeakColour(look, peak, channel));
+  }
+  PaintClipBox(dc, look, row, channel);
+}
+
+// Rows: the labels between the rows, centred on their thresholds, from 0 dB
+// down as long as each stands clear of the one before.
+void PaintRowLabels(HDC dc, const GaugeLook& look, const GaugeLayout& layout) {
+  if (layout.labelY <= 0) return;
+  SetTextColor(dc, look.fore);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_CENTER | TA_TOP);
+  const std::vector<short>& t = look.levels->thresholds();
+  const std::vector<int>& xs = layout.column[0].labelY;
+  int freeRight = layout.column[0].frame.right;
+  for (size_t i = 0; i < t.size() && i < xs.size(); ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", look.spl + t[i]);
+    const int length = static_cast<int>(std::strlen(text));
+    SIZE size{};
+    GetTextExtentPoint32(dc, text, length, &size);
+    const int left = xs[i] - size.cx / 2;
+    if (left < 0 || xs[i] + (size.cx + 1) / 2 + 2 > freeRight) continue;
+    TextOut(dc, xs[i], layout.labelY, text, length);
+    freeRight = left;
+  }
+}
+
 }  // namespace
 
 void PaintBarBackground(HDC dc, const RECT& bounds, const GaugeLook& look, const GaugeLayout& layout) {
@@ -100,23 +163,20 @@ void PaintBarBackground(HDC dc, const RECT& bounds, const GaugeLook& look, const
   for (const GaugeColumn& column : layout.column)
     DrawBevelLines(dc, column.topBox, look.bevelDepth, look.shadow, look.highlight);
   for (int channel = 0; channel < 2; ++channel) PaintBarChannel(dc, look, layout, channel);
-  PaintScaleLabels(dc, look, layout, layout.charHeight / 2, look.fore);
+  if (layout.rows)
+    PaintRowLabels(dc, look, layout);
+  else
+    PaintScaleLabels(dc, look, layout, layout.charHeight / 2, look.fore);
 }
 
 void PaintBarChannel(HDC dc, const GaugeLook& look, const GaugeLayout& layout, int channel) {
+  if (layout.rows) {
+    PaintRowChannel(dc, look, layout, channel);
+    return;
+  }
   const GaugeLevels& levels = *look.levels;
   const GaugeColumn& column = layout.column[channel];
-  const int value = look.value[channel];
-  if (value > levels.lowest()) {
-    const int y = LevelToY(layout, levels, value);
-    const Zone zone = ZoneOf(value, levels);
-    const COLORREF lit[3] = {look.colours.litNormal[channel], look.colours.litYellow, look.colours.litRed};
-    for (int z = kNormal; z <= zone; ++z) {
-      RECT r = column.zones[z];
-      if (z == zone) r.top = y;
-      Fill(dc, r, lit[z]);
-    }
-  }
+  PaintLitZones(dc, look, layout, channel);
 
   const int d = look.bevelDepth;
   const int width = column.frame.right - column.frame.left;

@@ -48,6 +48,8 @@ GaugeLayout TwoColumns(MakeColumn make, int aveCharWidth) {
   const int gap = 5 * aveCharWidth;
   l.column[1] = make(l.column[0].frame.right + gap);
   l.labelX = l.column[0].frame.right + gap / 2;
+  const GaugeColumn& left = l.column[0];
+  l.values = RECT{left.topBox.left, left.topBox.top, l.column[1].topBox.right, left.frame.bottom};
   return l;
 }
 

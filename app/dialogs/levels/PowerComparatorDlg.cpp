@@ -1,6 +1,7 @@
 #include "PowerComparatorDlg.h"
 
 #include "browse_text_file.h"
+#include "octave_band_rows.h"
 
 #include <afx/DDX.h>
 #include <tqlog.h>
@@ -47,16 +48,18 @@ BOOL CPowerComparatorDlg::OnInitDialog() {
   return TRUE;
 }
 
+int CPowerComparatorDlg::BandOfRow(int row) const {
+  return row >= 0 && row < static_cast<int>(m_rowBands.size()) ? m_rowBands[static_cast<size_t>(row)] : -1;
+}
+
 void CPowerComparatorDlg::Refresh() {
   CheckRadioButton(kFirstOctave, kLastOctave, kFirstOctave + m_octave);
+  m_rowBands = octave_rows::BandsOfOctave(m_centres, m_octave);
   for (int row = 0; row < kRows; ++row) {
-    const int band = m_octave * kRows + row;
-    const bool present = band <= kLastBand;
+    const int band = BandOfRow(row);
+    const bool present = band >= 0;
     char label[48] = " ";
-    if (present) {
-      const double centre = band < static_cast<int>(m_centres.size()) ? m_centres[static_cast<size_t>(band)] : 0.0;
-      std::snprintf(label, sizeof label, "(%d)  %.1f", row + 1, centre);
-    }
+    if (present) std::snprintf(label, sizeof label, "(%d)  %.1f", row + 1, m_centres[static_cast<size_t>(band)]);
     SetDlgItemText(kFirstA + row, label);
     CheckDlgButton(kFirstA + row, present && m_settings.m_powerGroupA[band]);
     CheckDlgButton(kFirstB + row, present && m_settings.m_powerGroupB[band]);
@@ -76,8 +79,8 @@ void CPowerComparatorDlg::OnOctave(UINT id) {
 }
 
 void CPowerComparatorDlg::Toggle(BYTE* group, UINT id, UINT first) {
-  const int band = m_octave * kRows + static_cast<int>(id - first);
-  if (band > kLastBand) return;
+  const int band = BandOfRow(static_cast<int>(id - first));
+  if (band < 0) return;
   group[band] = group[band] ? 0 : 1;
   Refresh();
 }

@@ -15,15 +15,17 @@ public:
     kFirstOctave = 1661, kLastOctave = 1671, kFirstA = 1672, kFirstB = 1696, kRows = 24,
     kPercentage = 1744, kDecibels = 1745, kInterval = 1746, kFile = 1747, kBrowse = 1748,
   };
-  static constexpr int kLastBand = 248;
-
   // Opens the window, or focuses the one open; `open` follows the window's
-  // life. bandCentres: the live trace's band frequencies (band k at index k).
+  // life. bandCentres: the centres of the 1/24-octave band table (band k at
+  // index k), the bands the groups' flags stand for whatever the analyzer shows.
   static void Open(CWnd* parent, KaSettings& settings, std::vector<double> bandCentres, CPowerComparatorDlg*& open);
 
 protected:
   CPowerComparatorDlg(KaSettings& settings, std::vector<double> bandCentres, CPowerComparatorDlg*& open)
-      : CDialog(IDD, nullptr), m_settings(settings), m_centres(std::move(bandCentres)), m_open(open) {}
+      : CDialog(IDD, nullptr), m_settings(settings), m_centres(std::move(bandCentres)), m_open(open) {
+    // A band has a flag in each group or is not offered.
+    if (m_centres.size() > sizeof m_settings.m_powerGroupA) m_centres.resize(sizeof m_settings.m_powerGroupA);
+  }
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override { CloseWhenValid(); }
@@ -43,10 +45,13 @@ private:
   bool StoreInterval();
   void CloseWhenValid();
   void Toggle(BYTE* group, UINT id, UINT first);
+  // The band of a row of the selected octave; -1 for a row beyond its last band.
+  int BandOfRow(int row) const;
 
   KaSettings& m_settings;
   std::vector<double> m_centres;
   CPowerComparatorDlg*& m_open;
   int m_octave = 0;
+  std::vector<int> m_rowBands;  // the bands of the selected octave's rows
   int m_seconds = 1;  // the printout interval as typed
 };

@@ -191,3 +191,42 @@ TEST_F(SplFixture, LogsThatCannotBeWrittenAreToldOnceWithTheirCause) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames without a calibration: the alarm that stood and the reading go, the
+// time weighting starts afresh, and each enabled log is told once per stretch
+// without a calibration (again after a calibrated frame).
+TEST_F(SplFixture, WithoutCalibrationNoReadingNoAlarmAndTheLogsSayWhy) {
+  host.settings.splAveraged = 1;  // Slow
+  host.settings.alarmShortLevel = 50.0;
+  host.settings.alarmShortTime = 0;
+  host.settings.splFileEnabled = true;
+  host.settings.splFilePath = "spl.txt";
+  host.settings.logFilePath = "leq.txt";
+  host.settings.splFileInterval = 100000 * 1000;  // no line is due in this test
+  host.seconds = 0;
+  frame(90.0);
+  ASSERT_TRUE(meter.ShortAlarm());
+  ASSERT_TRUE(meter.HasReading());
+
+  host.leq = true;
+  for (int i = 0; i < 3; ++i) meter.NoCalibration();
+  EXPECT_FALSE(meter.ShortAlarm());
+  EXPECT_FALSE(meter.HasReading());
+  EXPECT_EQ(meter.HeldPeak(), CSplMeter::kNoPeak);
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0], "The SPL log \"spl.txt\" is not written while the input is not calibrated for SPL.");
+  EXPECT_EQ(host.messages[1], "The LEQ log \"leq.txt\" is not written while the input is not calibrated for SPL.");
+
+  // The Slow average does not carry the old 90 dB into the new calibration.
+  host.leq = false;
+  frame(40.0);
+  EXPECT_NEAR(meter.Spl(), 40.0, 1e-9);
+  EXPECT_FALSE(meter.ShortAlarm());
+  meter.NoCalibration();
+  ASSERT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(host.messages[2], host.messages[0]);
+}
+
+}  // namespace

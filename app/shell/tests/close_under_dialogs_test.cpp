@@ -1,9 +1,10 @@
 // The program closed while a modal window is open over its main window (a dialog of the view, of the frame
 // or of the application, a property sheet, a file, print or message box, a plug-in's dialog, a popup
-// menu): by SIGTERM, SIGINT, SIGHUP or its X server going away. Each is opened in the built program on a
-// private X server, as a key or a command of its menus or bars opens it, and the program is closed: it
-// ends those modal loops before its frame and view go, writes its settings and ends as File > Exit ends
-// it (with 0; with 1 when its X server went away), and under the sanitizers nothing reads freed memory.
+// menu) or while the print preview takes that window: by SIGTERM, SIGINT, SIGHUP or its X server going
+// away. Each is opened in the built program on a private X server, as a key or a command of its menus or
+// bars opens it, and the program is closed: it ends those modal loops (and the preview) before its frame
+// and view go, writes its settings and ends as File > Exit ends it (with 0; with 1 when its X server went
+// away), and under the sanitizers nothing reads freed memory.
 #include "program_process.h"
 
 #include <katesting/scoped_env.h>
@@ -23,7 +24,8 @@ constexpr int kServerGone = 0;
 
 // One step towards the modal window: a command posted to the main window (or, with `to`, a button
 // command to the dialog of that title), or a key typed into the program; then the top-level window
-// whose title holds `shows` is waited for ("": an untitled one, a popup menu; nullptr: none).
+// whose title holds `shows` is waited for ("": an untitled one, a popup menu; "=title": that title
+// exactly; nullptr: none), or, with `preview`, the print preview in the main window.
 struct Step {
   UINT command = 0;
   const char* to = nullptr;
@@ -31,12 +33,14 @@ struct Step {
   bool alt = false;
   const char* shows = nullptr;
   bool doubleClickOnGraph = false;  // instead: a double click into the middle of the graph
+  bool preview = false;
 };
 Step Command(UINT id, const char* shows) { return Step{id, nullptr, 0, false, shows}; }
 Step Button(const char* dialog, UINT id, const char* shows) { return Step{id, dialog, 0, false, shows}; }
 Step AltKey(KeySym key, const char* shows) { return Step{0, nullptr, key, true, shows}; }
 Step Key(KeySym key, const char* shows = nullptr) { return Step{0, nullptr, key, false, shows}; }
 Step DoubleClickOnGraph(const char* shows) { return Step{0, nullptr, 0, false, shows, true}; }
+Step PreviewShown() { return Step{0, nullptr, 0, false, nullptr, false, true}; }
 
 struct Case {
   const char* name;
@@ -68,12 +72,23 @@ constexpr UINT kAverages = 33093;
 constexpr UINT kFftPopup = 33087;  // the frame's FFT size button: a popup menu
 constexpr UINT kAbout = 0xE140;  // Help > About
 constexpr UINT kPrintSetup = 0xE106;  // File > Print Setup
+constexpr UINT kPrintPreview = 57609;  // File > Print Preview: the preview takes the main window
+constexpr UINT kPreviewPrint = 0xE304;  // the preview's "Print" button: the preview closes, the print dialog opens
 
 const char kDeviceInformation[] = "External Device Information ";
 const std::vector<Step> kRefInfo{Command(kSelectCaptureA, nullptr), AltKey(XK_r, "Reference Trace Information")};
 const std::vector<Step> kPluginConfiguration{Command(kExternalDevices, kDeviceInformation),
                                              Button(kDeviceInformation, kAddDevice, "Add External Device"),
                                              Button("Add External Device", IDOK, " Configuration")};
+
+// The print preview, after the print information it asks for first; its "Print" asks again, then prints.
+const char kPrintInformation[] = "Custom Print Information";
+const std::vector<Step> kPrintPreviewShown{Command(kPrintPreview, kPrintInformation),
+                                           Button(kPrintInformation, IDOK, nullptr), PreviewShown()};
+const std::vector<Step> kPreviewPrintDialog{Command(kPrintPreview, kPrintInformation),
+                                            Button(kPrintInformation, IDOK, nullptr), PreviewShown(),
+                                            Command(kPreviewPrint, kPrintInformation),
+                                            Button(kPrintInformation, IDOK, "=Print")};
 
 // The analyzer on with the generator's noise, then a double click on the spectrum: the level calibration.
 const std::vector<Step> kSplCalibration{Key(XK_o), Key(XK_g), DoubleClickOnGraph("振幅校准")};
@@ -108,6 +123,10 @@ const Case kCases[] = {
     {"FramePopupMenu", {Command(kFftPopup, "")}},
     {"About", {Command(kAbout, "About")}},
     {"PrintSetup", {Command(kPrintSetup, "Print")}},
+    // The print preview, which a close of the main window otherwise only closes, and its print dialog.
+    {"PrintPreview", kPrintPreviewShown},
+    {"PrintPreviewBySigint", kPrintPreviewShown, SIGINT},
+    {"PrintDialogOfThePreview", kPreviewPrintDialog},
     // The other closings.
     {"OptionsBySigint", {AltKey(XK_o, "Options")}, SIGINT},
     {"MessageBoxBySighup", {Command(kSaveReference, "ka")}, SIGHUP},
@@ -146,13 +165,23 @@ protected:
     for (const katesting::TopWindow& w : ShownWindows()) names += "\"" + w.name + "\" ";
     return names;
   }
-  // A shown top-level window other than the main window whose title holds `part` ("": one without a title).
+  // A shown top-level window other than the main window whose title holds `part` ("": one without a title;
+  // "=title": with that title).
   std::optional<katesting::TopWindow> Shown(const std::string& part) {
     for (const katesting::TopWindow& w : ShownWindows()) {
       if (w.id == main.id) continue;
-      if (part.empty() ? w.name.empty() : w.name.find(part) != std::string::npos) return w;
+      if (part.empty() ? w.name.empty()
+          : part[0] == '=' ? w.name == part.substr(1)
+                           : w.name.find(part) != std::string::npos)
+        return w;
     }
     return std::nullopt;
+  }
+  // The print preview shows the sheet on its grey ground, which reaches both sides of the main window.
+  bool PreviewShows() {
+    const int y = (main.rect.top + main.rect.bottom) / 2;
+    return katesting::RootPixel(x, main.rect.left + 8, y) == 0x808080 &&
+           katesting::RootPixel(x, main.rect.right - 8, y) == 0x808080;
   }
   void Take(const Step& step) {
     if (step.doubleClickOnGraph) {
@@ -198,6 +227,10 @@ TEST_P(CloseUnderDialog, EndsItsModalLoopsWritesTheSettingsAndExits) {
     return main.id != 0;
   })) << ShownNames();
   for (const Step& step : c.steps) {
+    if (step.preview) {
+      ASSERT_TRUE(Until([&] { return PreviewShows(); })) << "no print preview";
+      continue;
+    }
     Take(step);
     if (!step.shows) continue;
     ASSERT_TRUE(Until([&] { return Shown(step.shows).has_value(); }))

@@ -127,8 +127,9 @@ TEST_F(FrameRightBar, ActiveReadsUnderTheActiveInputOnly) {
   }
 }
 
-// A click on the level gauge at the top of the right bar, in the frame made as the program makes it: its left
-// column makes the first input active, its right column the second, and the boxes under the inputs follow.
+// A click on the level gauge at the top of the right bar, in the frame made as the program makes it: the bar
+// is too low for the gauge's columns, so it shows the inputs in rows; its upper row makes the first input
+// active, its lower row the second, and the boxes under the inputs follow.
 TEST_F(FrameRightBar, LevelGaugeColumnClickedMakesItsInputActive) {
   app.m_programMode = 1;
   app.m_bImpulse = 0;
@@ -137,9 +138,9 @@ TEST_F(FrameRightBar, LevelGaugeColumnClickedMakesItsInputActive) {
   ASSERT_NE(gauge, nullptr);
   RECT r{};
   ::GetClientRect(gauge, &r);
-  const int y = r.bottom / 2;
-  for (auto [x, channel] : {std::pair<int, int>{r.right - 4, 1}, {4, 0}, {r.right - 4, 1}}) {
-    SCOPED_TRACE("click at x " + std::to_string(x) + " of " + std::to_string(r.right));
+  const int x = r.right / 2;
+  for (auto [y, channel] : {std::pair<int, int>{r.bottom - 3, 1}, {2, 0}, {r.bottom - 3, 1}}) {
+    SCOPED_TRACE("click at y " + std::to_string(y) + " of " + std::to_string(r.bottom));
     ::SendMessageA(gauge, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     ::SendMessageA(gauge, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     katesting::PumpPending();

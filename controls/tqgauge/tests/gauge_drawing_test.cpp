@@ -291,6 +291,49 @@ TEST_F(GaugeDrawing, BarsFillZonesToTheValueAndPointAtTheHeldPeak) {
   EXPECT_EQ(recoloured->At(Centre(l.column[1].lights[0]).x, Row(l.column[1], 11)), RGB(255, 0, 255));
 }
 
+// A meter wider than high that cannot hold the columns (the right bar's 117 x 36 pixels) lays its
+// bars in rows across its width: -20 and -30 dB light each row up to their place on the whole scale,
+// the labels stand between the rows, a click tells the rows apart; a tall meter keeps its columns.
+TEST_F(GaugeDrawing, LowWideMeterShowsTheLevelsInRows) {
+  constexpr int w = 117, h = 36;
+  GaugeLook look;
+  look.levels = &levels;
+  EXPECT_FALSE(LayoutBarsIn(look, metrics.tmAveCharWidth, metrics.tmHeight, kWidth, kHeight).rows);
+  const GaugeLayout l = LayoutBarsIn(look, metrics.tmAveCharWidth, metrics.tmHeight, w, h);
+  ASSERT_TRUE(l.rows);
+  SetValues(-20, -30);
+  Canvas c(w, h, kMagenta);
+  ASSERT_EQ(DrawControl(gauge.m_lpDispatch, c.dc, RECT{0, 0, w, h}), S_OK);
+  const int x3 = LevelToX(l, levels, -3), x20 = LevelToX(l, levels, -20), x30 = LevelToX(l, levels, -30),
+            x96 = LevelToX(l, levels, -96);
+  ASSERT_LT(x96, x30);
+  ASSERT_LT(x30, x20);
+  ASSERT_LT(x20, x3);
+  EXPECT_GT(x3 - x96, w / 2);  // the scale takes the width
+  const int y0 = l.column[0].frame.top + 3, y1 = l.column[1].frame.bottom - 4;  // clear of the ticks
+  for (int x = x96 + 2; x < x20 - 2; x += 3) EXPECT_EQ(c.At(x, y0), kGreen) << x;
+  for (int x = x20 + 2; x < x3; x += 3) EXPECT_NE(c.At(x, y0), kGreen) << x;
+  for (int x = x96 + 2; x < x30 - 2; x += 3) EXPECT_EQ(c.At(x, y1), kCyan) << x;
+  for (int x = x30 + 2; x < x3; x += 3) EXPECT_NE(c.At(x, y1), kCyan) << x;
+  const POINT clip = Centre(l.column[0].clip);
+  const int unlitRed = GetRValue(c.At(clip.x, clip.y));
+  EXPECT_LT(unlitRed, 200);
+  ASSERT_GT(l.labelY, 0);
+  EXPECT_GT(Count(c, RECT{0, l.labelY, w, l.column[1].frame.top}, RGB(0, 0, 0)), 10);  // the labels
+  EXPECT_TRUE(OnLeftChannel(l, POINT{w / 2, y0}));
+  EXPECT_FALSE(OnLeftChannel(l, POINT{w / 2, y1}));
+
+  Call(dispidTqgaugeClearPeak);
+  SetValues(0, -95);  // full scale: every zone lit and the clip box; -95 lights nothing
+  Canvas full(w, h, kMagenta);
+  ASSERT_EQ(DrawControl(gauge.m_lpDispatch, full.dc, RECT{0, 0, w, h}), S_OK);
+  EXPECT_EQ(full.At(x3 + 1, y0), kRed);
+  EXPECT_EQ(GetRValue(full.At(clip.x, clip.y)), 255);  // lit (its bevel lightens it)
+  RECT above = l.column[1].zones[kNormal];
+  above.left = x96 + 2;
+  EXPECT_EQ(Count(full, above, kCyan), 0);
+}
+
 TEST_F(GaugeDrawing, BarLabelsInTheForegroundColour) {
   gauge.SetProperty(DISPID_FORECOLOR, VT_I4, RGB(0, 0, 255));
   auto c = Render();

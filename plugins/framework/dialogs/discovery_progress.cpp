@@ -1,6 +1,7 @@
 #include "discovery_progress.h"
 
 #include <win32/controls.h>
+#include <win32/modal_close.h>
 
 #include <cstdio>
 
@@ -24,12 +25,12 @@ DiscoveryProgress::~DiscoveryProgress() {
 }
 
 bool DiscoveryProgress::Show(DWORD elapsedMs) {
-  if (DialogClosed()) return false;
+  if (Ended()) return false;
   const int position = static_cast<int>(elapsedMs / 50);
   if (m_bar && ::IsWindow(m_bar) && position != m_position) ::SendMessageA(m_bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
   m_position = position;
   MSG message;
-  while (!DialogClosed() && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (!Ended() && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {  // for the loop that ends with it
       ::PostQuitMessage(static_cast<int>(message.wParam));
       break;
@@ -37,8 +38,11 @@ bool DiscoveryProgress::Show(DWORD elapsedMs) {
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
   }
-  return !DialogClosed();
+  return !Ended();
 }
+
+// The program closing (its main window waits for the modal loops to end) ends the discovery too.
+bool DiscoveryProgress::Ended() const { return DialogClosed() || ::W32ModalLoopsEnding(); }
 
 bool DiscoveryDialogClosed(HWND dialog) { return dialog && (!::IsWindow(dialog) || !::IsWindowVisible(dialog)); }
 

@@ -4,7 +4,8 @@
 // waiting messages let through meanwhile, so that the dialog paints and
 // answers instead of standing frozen. A dialog closed meanwhile (OK, Cancel)
 // ends the discovery: the device it configured is the host's at once, and
-// what came after the close waits for the host's own loop.
+// what came after the close waits for the host's own loop. The program
+// closing meanwhile (a signal, File > Exit) ends it as well.
 #pragma once
 
 #include <win32/types.h>
@@ -30,6 +31,7 @@ public:
   bool DialogClosed() const { return DiscoveryDialogClosed(m_dialog); }
 
 private:
+  bool Ended() const;
   HWND m_bar, m_text;
   HWND m_dialog;  // the dialog that holds the bar or the text (none: the discovery runs its whole time)
   int m_position = -1;

@@ -8,8 +8,10 @@
 #include <nc_rating.h>
 #include <gtest/gtest.h>
 #include <ka_trace.h>
+#include <spl_meter.h>
 #include <win32/controls.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -195,6 +197,57 @@ TEST_F(LevelsInProgram, SplReadoutOptions) {
   Command(CKaView::kCmdSplReadout);
 }
 
+// Full Scale Calibration takes the SPL away: the alarm that stood is gone, the
+// SPL history adds floor columns instead of the last calibrated level, and the
+// SPL log, which gets no lines without a calibration, says so once instead of
+// stopping silently.
+TEST_F(LevelsInProgram, FullScaleCalibrationLeavesNoSplBehind) {
+  FrameTestApp& a = *app;
+  const std::string log = test_registry::folder() + "/spl-uncalibrated.txt";
+  std::remove(log.c_str());
+  a.m_engDB = 100.0f;
+  a.m_alarmShortLevel = 0;  // any calibrated level stands above it
+  a.m_alarmShortTime = 0;
+  a.m_bSplFileEnabled = TRUE;
+  a.m_splFileInterval = 1000;
+  std::snprintf(a.m_splFilePath, sizeof a.m_splFilePath, "%s", log.c_str());
+  Command(CKaView::kCmdShowSplHistory);
+  ASSERT_TRUE(a.ShowsSplHistory());
+  RunAnalyzerWithNoise(*this);
+  CSplMeter* meter = a.SplMeter();
+  ASSERT_NE(meter, nullptr);
+  ASSERT_TRUE(meter->ShortAlarm());
+  ASSERT_TRUE(meter->HasReading());
+  ASSERT_FALSE(ReadFile(log).empty());
+
+  const size_t told = a.shown.size();
+  ModalHandlers modals;
+  modals.on(439, [&](HWND dialog) { PressButton(dialog, 1630); });
+  Command(CKaView::kCmdSplReadout);
+  ASSERT_EQ(a.m_engDB, 0.0f);
+  katesting::PumpFor(1500);
+  const std::string logged = ReadFile(log);
+  katesting::PumpFor(1500);  // fixed: shows that no further line comes
+  EXPECT_EQ(ReadFile(log), logged);
+  EXPECT_FALSE(meter->ShortAlarm());
+  EXPECT_FALSE(meter->LongAlarm());
+  EXPECT_FALSE(meter->HasReading());
+  const SplHistoryImage& h = app->m_pView->history.spl;
+  ASSERT_GT(h.frames, 0);
+  EXPECT_DOUBLE_EQ(app->m_pView->splHistoryValueAt(h.rect.right - 1), -20.0 * std::log10(a.m_maxAmplitude));
+  ASSERT_EQ(a.shown.size(), told + 1);
+  EXPECT_EQ(a.shown.back(), "The SPL log \"" + log + "\" is not written while the input is not calibrated for SPL.");
+
+  // Calibrated again: the log goes on.
+  a.m_engDB = 100.0f;
+  a.RecalcCalibration();
+  katesting::PumpFor(2500);
+  EXPECT_TRUE(meter->HasReading());
+  EXPECT_GT(ReadFile(log).size(), logged.size());
+  EXPECT_EQ(a.shown.size(), told + 1);
+  std::remove(log.c_str());
+}
+
 // NC mode writes the rating of each trace the RTA shows below its headline,
 // the live inputs first, in the trace's colour, as the NC table rates it;
 // outside NC mode those read-outs are blank again.
@@ -282,8 +335,66 @@ TEST_F(LevelsInProgram, SplReadoutCalibratesUsingThePeak) {
 // groups at once; the last octave has nine bands; an interval out of range
 // keeps the window open. With both groups alike the read-out shows a ratio
 // of 100 %.
+// The rows an octave choice shows: the centres of the enabled rows, in order; a row beyond the
+// octave's last band is disabled and blank and follows no enabled row.
+std::vector<double> OctaveRows(HWND window, int radio) {
+  PressButton(window, radio);
+  std::vector<double> centres;
+  for (int row = 0; row < CPowerComparatorDlg::kRows; ++row) {
+    const int id = CPowerComparatorDlg::kFirstA + row;
+    const std::string label = katesting::ItemText(window, id);
+    if (!::IsWindowEnabled(::GetDlgItem(window, id))) {
+      EXPECT_EQ(label, " ") << row;
+      EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, CPowerComparatorDlg::kFirstB + row))) << row;
+      continue;
+    }
+    EXPECT_EQ(static_cast<int>(centres.size()), row) << "an enabled row after a disabled one";
+    int number = 0;
+    double centre = 0;
+    EXPECT_EQ(std::sscanf(label.c_str(), "(%d)  %lf", &number, &centre), 2) << label;
+    EXPECT_EQ(number, row + 1) << label;
+    centres.push_back(centre);
+  }
+  return centres;
+}
+
+// Each octave choice lists the 1/24-octave bands inside the range it names, whether the mode is
+// on or off, and a tick stores the flag of the band its row shows.
+void ExpectOctavesOfTheirNames(HWND window) {
+  struct Octave {
+    int radio;
+    size_t rows;
+    double low, high;  // the range the label names, as the table's centres reach it
+    double first, last;
+  } const octaves[] = {
+      {1661, 16, 15.6, 31.25, 19.7, 30.4},      // (1) 16 Hz - 31.5 Hz: the table starts at 19.69 Hz
+      {1667, 24, 1000, 2000, 1000.0, 1943.1},  // (7) 1 kHz - 2 kHz
+      {1671, 9, 16000, 20200, 16000.0, 20158.7},  // (11) 16 kHz - 20.1 kHz: the table ends at 20158.7 Hz
+  };
+  for (const Octave& o : octaves) {
+    const std::vector<double> centres = OctaveRows(window, o.radio);
+    ASSERT_EQ(centres.size(), o.rows) << o.radio;
+    EXPECT_NEAR(centres.front(), o.first, 0.05) << o.radio;
+    EXPECT_NEAR(centres.back(), o.last, 0.05) << o.radio;
+    for (double c : centres) {
+      EXPECT_GE(c, o.low) << o.radio;
+      EXPECT_LT(c, o.high) << o.radio;
+    }
+  }
+}
+
 TEST_F(LevelsInProgram, PowerComparatorConfigurationAndRatio) {
   FrameTestApp& a = *app;
+  // Opened with the mode off: the bands of the mode, not those of the RTA shown (1/3 octave here).
+  Command(CKaView::kCmdOctave3);
+  Command(CKaView::kCmdPowerComparatorConfig);
+  ASSERT_NE(app->m_pView->m_powerComparator, nullptr);
+  HWND off = app->m_pView->m_powerComparator->m_hWnd;
+  ExpectOctavesOfTheirNames(off);
+  ::SendMessageA(off, WM_COMMAND, IDCANCEL, 0);
+  katesting::PumpPending();
+  ASSERT_EQ(app->m_pView->m_powerComparator, nullptr);
+
   Command(CKaView::kCmdPowerCompareMode);
   ASSERT_TRUE(a.m_bPowerComparatorMode);
   RunAnalyzerWithNoise(*this);
@@ -297,13 +408,14 @@ TEST_F(LevelsInProgram, PowerComparatorConfigurationAndRatio) {
   // Every band's two check boxes stand clear of the other controls.
   for (int id = 1672; id <= 1719; ++id) EXPECT_EQ(katesting::ControlsOver(window, id), std::vector<int>{}) << id;
 
-  PressButton(window, 1671);  // 16 kHz - 20.1 kHz
-  EXPECT_EQ(katesting::ItemText(window, 1672).rfind("(1)  ", 0), 0u);
-  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window, 1680)));   // row 9, band 248
-  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, 1681)));  // row 10
-  EXPECT_EQ(katesting::ItemText(window, 1681), " ");
+  ExpectOctavesOfTheirNames(window);
+  PressButton(window, 1671);  // 16 kHz - 20.1 kHz: row 1 is 16 kHz, band 232 of the mode's trace
+  const CKaTrace* live = a.m_pTraces[a.m_liveChannel ? 1 : 0];
+  ASSERT_GT(live->numPoints, 232);
+  EXPECT_NEAR(live->x[232], 16000.0, 0.05);
   PressButton(window, 1672);
-  EXPECT_EQ(a.m_powerGroupA[240], 1);
+  EXPECT_EQ(a.m_powerGroupA[232], 1);
+  EXPECT_EQ(::IsDlgButtonChecked(window, 1672), static_cast<UINT>(BST_CHECKED));
   PressButton(window, 1745);
   EXPECT_EQ(a.m_powerDisplayType, 1);
   PressButton(window, 1744);
@@ -321,7 +433,7 @@ TEST_F(LevelsInProgram, PowerComparatorConfigurationAndRatio) {
   EXPECT_EQ(app->m_pView->m_powerComparator, nullptr);
   EXPECT_EQ(a.m_powerFileInterval, 2000);
 
-  for (int band = 0; band <= CPowerComparatorDlg::kLastBand; ++band) a.m_powerGroupA[band] = a.m_powerGroupB[band] = 1;
+  for (int band = 0; band < 300; ++band) a.m_powerGroupA[band] = a.m_powerGroupB[band] = 1;
   katesting::PumpFor(1000);
   CBarButton* readout = app->m_pMainFrame->Control(kRightBar, bar_id::kSplText);
   ASSERT_NE(readout, nullptr);
