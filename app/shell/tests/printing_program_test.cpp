@@ -956,7 +956,8 @@ TEST_F(PrintingInProgram, PrintedRtaCarriesThePeakHoldsAndTheScreensCursor) {
   const std::vector<RECT> boxes = PlotBoxes(page, plot);
   ASSERT_EQ(boxes.size(), 1u);
   const RECT box = boxes[0];
-  EXPECT_GT(PeakHoldColumns(page, box, live), static_cast<size_t>(box.right - box.left) / 10) << "columns with a peak hold above the bar";
+  EXPECT_GT(PeakHoldColumns(page, box, live), static_cast<size_t>(box.right - box.left) / 10)
+      << "columns with a peak hold above the bar";
   // The threshold line: a row of its colour across the plot.
   size_t longest = 0;
   for (long y = box.top; y <= box.bottom; ++y) {
