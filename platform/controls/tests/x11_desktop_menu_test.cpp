@@ -732,28 +732,28 @@ TEST(X11DesktopMenus, EveryLetterOfTheKeyboardMapIsTypedAndTheMenuKeysAskForTheS
   PressKeycode(x, accented, true);
   PressKeycode(x, chinese);
   katesting::XTestType(x, "X");
-  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89\xE4\xB8\xADX"; }, 60000)) << text();
+  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89\xE4\xB8\xADX"; })) << text();
   katesting::XTestKey(x, XK_BackSpace);
   katesting::XTestKey(x, XK_BackSpace);
-  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89"; }, 60000)) << text();
+  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89"; })) << text();
   KeySym umlaut[2] = {XK_udiaeresis, XK_Udiaeresis};
   XChangeKeyboardMapping(x, accented, 2, umlaut, 1);
   XSync(x, False);
   PressKeycode(x, accented);
-  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89\xC3\xBC"; }, 60000)) << text();
+  EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89\xC3\xBC"; })) << text();
   UnmapKey(x, accented);
   UnmapKey(x, chinese);
 
   g_shortcutMenus.clear();
   katesting::XTestKey(x, XK_Menu);
-  EXPECT_TRUE(PumpUntil([] { return g_shortcutMenus.size() == 1; }, 60000)) << "the Menu key";
+  EXPECT_TRUE(PumpUntil([] { return g_shortcutMenus.size() == 1; })) << "the Menu key";
   const KeyCode shiftKey = XKeysymToKeycode(x, XK_Shift_L), f10 = XKeysymToKeycode(x, XK_F10);
   XTestFakeKeyEvent(x, shiftKey, True, CurrentTime);
   XTestFakeKeyEvent(x, f10, True, CurrentTime);
   XTestFakeKeyEvent(x, shiftKey, False, CurrentTime);
   XTestFakeKeyEvent(x, f10, False, CurrentTime);
   XSync(x, False);
-  EXPECT_TRUE(PumpUntil([] { return g_shortcutMenus.size() == 2; }, 60000)) << "Shift+F10";
+  EXPECT_TRUE(PumpUntil([] { return g_shortcutMenus.size() == 2; })) << "Shift+F10";
   PumpUntil([] { return false; }, 300);  // no further menu comes (a fixed wait: it shows an absence)
   EXPECT_EQ(g_shortcutMenus.size(), 2u);
   for (const POINT &p : g_shortcutMenus) EXPECT_TRUE(p.x == -1 && p.y == -1) << p.x << "," << p.y;

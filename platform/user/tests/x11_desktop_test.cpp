@@ -972,13 +972,13 @@ TEST(X11Desktop, AWindowShownBesideTheActiveOneLeavesItTheKeyboard) {
   SetFocus(main);
   const ::Window xpanel = XWindowOf(x, "panel beside");
   ASSERT_TRUE(xpanel);
-  EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xpanel); }, 60000));
+  EXPECT_TRUE(PumpUntil([&] { return Viewable(x, xpanel); }));
   PumpFor(1000);  // what the window manager does with the window it mapped (a fixed wait: the keyboard stays)
   EXPECT_EQ(GetActiveWindow(), main);
   EXPECT_EQ(FocusNow(x), xmain);
   g_told[main].clear();
   katesting::XTestKey(x, XK_t);
-  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }, 60000));
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }));
   DestroyWindow(panel);
   DestroyWindow(main);
 }
@@ -996,13 +996,13 @@ TEST(X11Desktop, TheProgramLeftOnTheScreenHasTheKeyboardWhenTheOtherCloses) {
   ASSERT_GT(second.pid, 0);
   const ::Window xsecond = XWindowOf(x, "program closing");
   ASSERT_TRUE(xsecond);
-  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xsecond && GetActiveWindow() == nullptr; }, 60000));
+  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xsecond && GetActiveWindow() == nullptr; }));
   katesting::XTestKey(x, XK_F4, true);
-  EXPECT_TRUE(PumpUntil([&] { return second.said("closed"); }, 60000)) << "Alt+F4 closed the other program";
+  EXPECT_TRUE(PumpUntil([&] { return second.said("closed"); })) << "Alt+F4 closed the other program";
   g_told[main].clear();
   katesting::XTestKey(x, XK_s);
   katesting::XTestKey(x, XK_t);
-  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }, 60000));
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }));
   EXPECT_EQ(GetActiveWindow(), main);
   DestroyWindow(main);
 }
