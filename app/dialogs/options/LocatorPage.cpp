@@ -28,6 +28,7 @@ float SpeedAt(float celsius) { return celsius * 0.61f + 331.4f; }
 // largest speed the stored setting keeps.
 const float kLowestSpeed = SpeedAt(kLowestTemperature);
 constexpr float kHighestSpeed = 2000.0f;
+const float kHighestTemperature = CelsiusOf(kHighestSpeed);
 
 void SetText(HWND page, int id, const char* format, double value) {
   char text[64];
@@ -253,11 +254,12 @@ void CLocatorLt::OnTemperatureChanged() {
   m_writing = false;
   m_temperatureTyped = false;
   if (m_fahrenheit) typed = (typed - 32.0f) * 5.0f * 0.11111111f;
-  if (typed < kLowestTemperature) typed = kLowestTemperature;
-  m_temperature = typed;
+  // Held to the temperatures whose speed the page takes, as a speed typed is.
+  const float clamped = std::clamp(typed, kLowestTemperature, kHighestTemperature);
+  m_temperature = clamped;
   m_speed = SpeedAt(m_temperature);
   ShowSpeed();
-  if (typed == kLowestTemperature) ShowTemperature();
+  if (clamped != typed) ShowTemperature();
 }
 
 BOOL CLocatorLt::OnApply() {

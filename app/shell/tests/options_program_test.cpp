@@ -754,6 +754,16 @@ TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
   });
   EXPECT_NEAR(a.m_speedOfSound, 343.49f, 0.01f);
   EXPECT_FALSE(a.m_bUnitsInFeet);
+
+  // A temperature above that of the fastest speed the page takes is held there, as a speed typed is.
+  WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
+    SetItemText(page, CLocatorLt::kTemperature, "1e9");
+    ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
+    katesting::PumpPending();
+    EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "2000.0");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_NEAR(a.m_speedOfSound, 2000.0f, 0.1f);
 }
 
 std::vector<std::string> SchemeNames(const CKaApp& a) {
