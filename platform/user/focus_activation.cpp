@@ -4,11 +4,22 @@
 
 #include <win32/kernel.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace w32u;
 
 namespace {
 thread_local WORD t_activation = WA_ACTIVE;
+
+// How long a window brought forward waits for the desktop to settle on it.
+constexpr int kComeForwardMs = 5000;
+
+bool InFront(HWND top) {
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  return Input().foreground == top;
 }
+}  // namespace
 
 namespace w32u {
 
@@ -264,21 +275,31 @@ BOOL SetForegroundWindow(HWND hwnd) {
   // Asked to the front: the desktop gives the program the keyboard. The owner thread may still have to
   // handle the focus another program took before (it runs that first and goes behind again): then once
   // more.
+  bool took = false;  // the window became the active one of its thread
   for (int attempt = 0; attempt < 2; ++attempt) {
     {
       std::lock_guard<std::recursive_mutex> lock(InputLock());
       Input().background = false;
     }
-    RunOnOwner(raw, [raw] {
-      SetActiveWindow(raw->handle);
-      return LRESULT{0};
-    });
-    std::lock_guard<std::recursive_mutex> lock(InputLock());
-    if (Input().foreground == top) break;
+    took = RunOnOwner(raw, [raw] {
+             SetActiveWindow(raw->handle);
+             return LRESULT{GetActiveWindow() == raw->handle};
+           }) != 0 || took;
+    if (InFront(top)) break;
   }
   DisplayBringForward(TopLevelOf(raw));
-  std::lock_guard<std::recursive_mutex> lock(InputLock());
-  return Input().foreground == top;
+  // The desktop may still tell of the keyboard kept by the other program (the server refused the program's
+  // own activation) and put the program behind again; the keyboard arriving as the window is brought forward
+  // puts it in front once more. The answer is where it ends up, waited for a few seconds at most.
+  if (!took) return InFront(top);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kComeForwardMs);
+  const bool owner = raw->threadId == CurrentThreadId();
+  while (!InFront(top)) {
+    if (std::chrono::steady_clock::now() >= until || !IsWindow(top)) return FALSE;
+    if (owner) DisplayPumpEvents();  // nobody else reads the desktop's news for this thread
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return TRUE;
 }
 
 HWND GetForegroundWindow() {

@@ -29,7 +29,10 @@ using namespace w32u;
 namespace {
 
 constexpr uint64_t kRemoteBit = 1ull << 62;
+// A request is answered at once, or the peer is given up; a window brought to the front waits up to 5 s for
+// the desktop to settle on it before its answer.
 constexpr int kTimeoutMs = 2000;
+constexpr int kForegroundAnswerMs = 10000;
 
 std::string ChannelFolder() {
   if (const char *d = std::getenv("KA_RUNTIME_DIR"); d && *d) return d;
@@ -78,12 +81,12 @@ bool Unhex(const std::string &h, std::string *out, bool *null) {
   return true;
 }
 
-bool ReadLine(int fd, std::string *line) {
+bool ReadLine(int fd, std::string *line, int timeoutMs = kTimeoutMs) {
   line->clear();
   char c;
   while (line->size() < 4096) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, kTimeoutMs) <= 0) return false;
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
     ssize_t n = read(fd, &c, 1);
     if (n <= 0) return false;
     if (c == '\n') return true;
@@ -202,12 +205,12 @@ int Connect(const std::string &path) {
 }
 
 // One request to process `pid`; false when it cannot be reached or answers with a failure.
-bool Ask(pid_t pid, const std::string &request, std::string *reply) {
+bool Ask(pid_t pid, const std::string &request, std::string *reply, int answerMs = kTimeoutMs) {
   std::string dir = ChannelFolder();
   if (!FolderIsSafe(dir, false)) return false;
   int fd = Connect(dir + "/" + std::to_string(pid) + ".sock");
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, request + "\n") && ReadLine(fd, reply);
+  bool ok = WriteAll(fd, request + "\n") && ReadLine(fd, reply, answerMs);
   close(fd);
   return ok && reply->rfind("OK", 0) == 0;
 }
@@ -220,13 +223,14 @@ bool Split(HWND h, pid_t *pid, unsigned long long *value) {
   return true;
 }
 
-bool AskAbout(HWND h, const std::string &verb, const std::string &rest, long long *number) {
+bool AskAbout(HWND h, const std::string &verb, const std::string &rest, long long *number,
+              int answerMs = kTimeoutMs) {
   pid_t pid;
   unsigned long long value;
   if (!Split(h, &pid, &value)) return false;
   std::string reply;
   std::string req = verb + " " + std::to_string(value) + (rest.empty() ? "" : " " + rest);
-  if (!Ask(pid, req, &reply)) return false;
+  if (!Ask(pid, req, &reply, answerMs)) return false;
   if (number) *number = std::strtoll(reply.c_str() + 2, nullptr, 10);
   return true;
 }
@@ -310,7 +314,7 @@ BOOL RemoteShowWindow(HWND h, int command) {
 
 BOOL RemoteSetForeground(HWND h) {
   long long ok = 0;
-  return AskAbout(h, "FORE", "", &ok) && ok ? TRUE : FALSE;
+  return AskAbout(h, "FORE", "", &ok, kForegroundAnswerMs) && ok ? TRUE : FALSE;
 }
 
 BOOL RemoteQueryStyle(HWND h, DWORD *style) {

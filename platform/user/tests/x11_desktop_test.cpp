@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,23 @@ Display *OtherConnection() {
   return x;
 }
 
+// The processes of the user find each other's windows in one folder. A second start of this run, and the
+// peers it talks to, use a folder of the run's own: the same tests run beside it on another desktop (with
+// or without a window manager) have windows of the same classes, which it must not bring forward.
+char g_channel[] = "/tmp/ka-desktop-test-XXXXXX";
+std::string OwnWindowChannel() {
+  static const bool made = [] {
+    if (!mkdtemp(g_channel)) return false;
+    setenv("KA_RUNTIME_DIR", g_channel, 1);
+    std::atexit([] { rmdir(g_channel); });  // after our socket is gone (registered later)
+    return true;
+  }();
+  return made ? g_channel : "";
+}
+
 #define NEED_DESKTOP()                                                                \
   if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox is missing"; \
+  ASSERT_FALSE(OwnWindowChannel().empty()) << "no folder of the run's own";         \
   Display *x = OtherConnection();                                                   \
   ASSERT_NE(x, nullptr) << "the desktop did not start";                             \
   [[maybe_unused]] const bool managed = katesting::WindowManagerWanted()
@@ -789,6 +805,33 @@ TEST(X11Desktop, MinimisedWindowsOfTwoProgramsTakePlacesOfTheirOwn) {
   }
   DestroyWindow(second);
   DestroyWindow(first);
+}
+
+// Asked to the front from another thread (as another process's request is answered) while another program
+// holds the keyboard, the program answers as it ends up: in front. Without a window manager the server first
+// refuses the activation the program asks for on its own (the other program took the keyboard after the
+// program started), and that refusal, read while the window is brought forward, holds it behind for a moment.
+TEST(X11Desktop, AskedToTheFrontFromAnotherThreadItAnswersAsItEndsUp) {
+  NEED_DESKTOP();
+  if (managed) GTEST_SKIP() << "the window manager gives the keyboard between programs; the server refuses nothing";
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "asked main", &main, &xmain));
+  OtherProgram other(x, 60, 60, 300, 200);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    other.takeFocus();
+    ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == other.w && GetActiveWindow() == nullptr; }));
+    std::atomic<int> answer{-1};
+    std::thread asker([&] { answer = SetForegroundWindow(main); });
+    // Pumped without a pause, as a message loop woken by each event reads the desktop's news.
+    EXPECT_TRUE(katesting::WaitUntil([&] { return answer.load() >= 0; }, [] { katesting::PumpPending(); },
+                                     katesting::WaitLimitMs(), 0));
+    asker.join();
+    EXPECT_EQ(answer.load(), TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main; }));
+  }
+  DestroyWindow(main);
 }
 
 // Another process brings our window forward as a second start does: covered by another program's
