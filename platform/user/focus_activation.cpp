@@ -287,6 +287,10 @@ BOOL SetForegroundWindow(HWND hwnd) {
            }) != 0 || took;
     if (InFront(top)) break;
   }
+  // The window's owners come forward with it, below it, as the system brings a group of owned windows up
+  // together: a dialog brought forward does not stand alone over another program's window.
+  if (HWND root = GetAncestor(top, GA_ROOTOWNER); root && root != top)
+    if (auto r = FindWindowRecord(root)) DisplayWindowChanged(r.get());
   DisplayBringForward(TopLevelOf(raw));
   // The desktop may still tell of the keyboard kept by the other program (the server refused the program's
   // own activation) and put the program behind again; the keyboard arriving as the window is brought forward

@@ -858,6 +858,23 @@ TEST(X11Desktop, AnotherProcessBringsTheWindowForward) {
   EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xmain) > StackingPlace(x, other.w) && FocusNow(x) == xmain; }));
   EXPECT_EQ(GetActiveWindow(), main);
 
+  {
+    // With a dialog open the dialog comes to the front with the keyboard, and the window it belongs to with it.
+    EnableWindow(main, FALSE);
+    HWND dialog = nullptr;
+    ::Window xdialog = 0;
+    ASSERT_TRUE(ShowDialog(x, "forward dialog", main, RECT{150, 120, 350, 240}, &dialog, &xdialog));
+    other.takeFocus();
+    ASSERT_TRUE(PumpUntil([&] { return StackingPlace(x, other.w) > StackingPlace(x, xdialog) && GetActiveWindow() == nullptr; }));
+    EXPECT_EQ(secondStart(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xdialog && GetActiveWindow() == dialog; }));
+    EXPECT_TRUE(PumpUntil([&] { return StackingPlace(x, xmain) > StackingPlace(x, other.w); }))
+        << "the window the dialog belongs to came forward with it";
+    EXPECT_GT(StackingPlace(x, xdialog), StackingPlace(x, xmain));
+    EnableWindow(main, TRUE);
+    DestroyWindow(dialog);
+  }
+
   if (managed) {
     XIconifyWindow(x, xmain, DefaultScreen(x));
     XSync(x, False);
