@@ -20,6 +20,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <dirent.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +58,16 @@ std::string OwnWindowChannel() {
   static const bool made = [] {
     if (!mkdtemp(g_channel)) return false;
     setenv("KA_RUNTIME_DIR", g_channel, 1);
-    std::atexit([] { rmdir(g_channel); });  // after our socket is gone (registered later)
+    // At exit (after our own socket is gone: registered later) the folder goes with what the peers left, whose
+    // processes were stopped before their own clean-up.
+    std::atexit([] {
+      if (DIR *d = opendir(g_channel)) {
+        while (dirent *e = readdir(d))
+          if (e->d_name[0] != '.') unlink((std::string(g_channel) + "/" + e->d_name).c_str());
+        closedir(d);
+      }
+      rmdir(g_channel);
+    });
     return true;
   }();
   return made ? g_channel : "";
