@@ -207,8 +207,12 @@ void Graphs::updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice
   host.m_selectedFilter = static_cast<WORD>(selection);
 
   if (show) {
-    if (device2) {
-      std::fill(responseY, responseY + kResponsePoints, 0.0);
+    // The composite starts flat for every device: one without the curve
+    // interface keeps it so, and nothing of the device before stays in it.
+    std::fill(responseY, responseY + kResponsePoints, 0.0);
+    if (!device2) {
+      for (WORD plot : deviceCurvePlot) WGReconnectDataSet(graph, plot, emptySet);
+    } else {
       auto refresh = [&](int c, double f, double g, int type, double bandwidth) {
         Overlay::Cache& cache = overlay.cache[c];
         if (overlay.curve[c] && cache.freq == f && cache.gain == g && cache.type == type &&
@@ -250,8 +254,8 @@ void Graphs::updateFilters(IEqDevice* device, IEqCrossover* crossover, IEqDevice
         const bool selected = selection >= 0 && handle == selection;
         WGReconnectDataSet(graph, deviceCurvePlot[c], selected && overlay.curveSet[c] ? overlay.curveSet[c] : emptySet);
       }
-      WGReconnectDataSet(graph, responsePlot, app->m_bShowEqCurve ? responseSet : emptySet);
     }
+    WGReconnectDataSet(graph, responsePlot, app->m_bShowEqCurve ? responseSet : emptySet);
     if (app->Frame()) app->Frame()->SetEqStatus();
     for (int k = 0; k < Overlay::kKinds; ++k) {
       WGReconnectDataSet(graph, handlePlot[kLinkedKindMarker + k], overlay.markers[Overlay::kLinked][k].set);

@@ -60,6 +60,8 @@ protected:
     app.programFolder = folder.string() + "/";
     ASSERT_TRUE(dms_install::InstallPlugin(app.programFolder, EQLINK12_PATH));
     dms_install::ConfigureRack(app.m_config);
+    ConfigureMore();
+    if (HasFatalFailure()) return;
     std::snprintf(app.m_midiInName, sizeof app.m_midiInName, "Virtual MIDI %u", kPort + 1);
     std::snprintf(app.m_midiOutName, sizeof app.m_midiOutName, "Virtual MIDI %u", kPort + 1);
     unit.EditBuffer() = kaunits::BssUnit::MakeProgram(1, {120, 60}, "STAGE");
@@ -78,6 +80,8 @@ protected:
     HostsFrameFixture::TearDown();
     std::filesystem::remove_all(folder);
   }
+  // Further plug-ins and devices beside the DMS 1, before the host reads them.
+  virtual void ConfigureMore() {}
   IEqDevice* Device() { return app.eqHost->m_pCurrentType ? app.eqHost->m_pCurrentType->device.get() : nullptr; }
   // Whether a chart object is drawn with that data set.
   static bool Shows(Graphs* g, WORD object, int set) {

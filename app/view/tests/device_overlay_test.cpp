@@ -9,14 +9,17 @@
 #include "CTqeqHost.h"
 #include "Graphs.h"
 #include "SystemInfoDlg.h"
+#include "device_family_units.h"
 #include "dms_install.h"
 
 #include <katesting/dialog_driver.h>
 #include <kaunits/bss_unit.h>
 #include <plugins/eq_device.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -319,4 +322,100 @@ TEST_F(DeviceOverlayInFrame, FilterStepsModeButtonAndListsAnswerAsTheirCommands)
   EXPECT_TRUE(FrameEnablesCommand(frame, CKaView::kCmdExternalDeviceInfo));
   EXPECT_FALSE(FrameEnablesCommand(frame, CKaView::kCmdSwitcherInfo));
 }
+
+// The DMS 1 beside a Symetrix 9022 on its simulated unit at COM 1, a plug-in
+// that gives no filter types, so that nothing can be computed for its filters.
+class TwoDevicesInFrame : public DeviceFrameFixture {
+protected:
+  void ConfigureMore() override {
+    const auto& all = families::AllFamilies();
+    const auto symetrix = std::find_if(all.begin(), all.end(), [](const families::Family& f) {
+      return std::string(f.build) == "eqlink15";
+    });
+    ASSERT_NE(symetrix, all.end());
+    ASSERT_TRUE(katesting::InstallPlugin(app.programFolder, symetrix->library, symetrix->build, symetrix->clsid));
+    katesting::ConfigureDevice(app.m_config, symetrix->typeName, "COM 1, SPEED 38400, ID 1",
+                               {{"90221", 255, 0}, {"Output 1", 0, 1}, {"Output 2", 1, 1}}, 1);
+    symetrixUnit = symetrix->unit();
+  }
+  void TearDown() override {
+    DeviceFrameFixture::TearDown();
+    symetrixUnit.reset();
+  }
+  void PumpUnit() override {
+    if (symetrixUnit) symetrixUnit->Pump();
+  }
+  void Choose(const char* channel) {
+    const auto& entries = frame->DeviceEntries();
+    size_t entry = 0;
+    while (entry < entries.size() && entries[entry].channel != channel) ++entry;
+    ASSERT_LT(entry, entries.size()) << channel;
+    Command(CMainFrame::kFirstDeviceCommand + static_cast<UINT>(entry));
+  }
+  // Whether any filter's or edge's own curve is drawn, and the calculated curve's largest departure from 0 dB.
+  bool AnyCurveShown(Graphs* graph) {
+    const DeviceOverlay& overlay = graph->Overlay();
+    for (int k = 0; k < DeviceOverlay::kCurves; ++k)
+      if (overlay.curveSet[k] && Shows(graph, graph->DeviceCurvePlot(k), overlay.curveSet[k])) return true;
+    return false;
+  }
+  static double LargestDeparture(Graphs* graph) {
+    double largest = 0;
+    for (int i = 0; i < Graphs::kResponsePoints; ++i) largest = std::max(largest, std::fabs(graph->ResponseY()[i]));
+    return largest;
+  }
+
+  std::unique_ptr<families::UnitRig> symetrixUnit;
+};
+
+// A DMS filter selected and raised, then Devices > 90221 > Output 1: the
+// graph shows the Symetrix's bands and nothing of the DMS, also after the
+// calculated curve is switched off and on and a band is raised.
+TEST_F(TwoDevicesInFrame, ASwitchDrawsOnlyTheNewDevicesFilters) {
+  IEqDevice* dms = EnterDeviceMode();
+  ASSERT_NE(dms, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return dms->IsProgramPending() != S_OK; }));
+  Command(CKaView::kCmdNextFilter);
+  const short selected = static_cast<short>(app.eqHost->m_selectedFilter);
+  ASSERT_GE(selected, 0);
+  ASSERT_EQ(dms->SetGain(selected, -6.0f), S_OK);
+  Run(200);
+  ASSERT_TRUE(AnyCurveShown(Magnitude()));
+  ASSERT_GT(LargestDeparture(Magnitude()), 5.0);
+
+  Choose("Output 1");
+  IEqDevice* symetrix = Device();
+  ASSERT_NE(symetrix, dms);
+  ASSERT_TRUE(RunUntil([&] { return symetrix->IsProgramPending() != S_OK; }));
+  EqFilterHandle* handles = nullptr;
+  DWORD count = 0;
+  symetrix->GetFilters(&handles, &count);
+  ASSERT_GT(count, 0u);
+
+  for (int step = 0; step < 3; ++step) {
+    if (step == 1) {
+      Command(CKaView::kCmdCalculatedEqCurve);
+      Command(CKaView::kCmdCalculatedEqCurve);
+    } else if (step == 2) {
+      ASSERT_EQ(symetrix->SetGain(handles[0], 6.0f), S_OK);
+      Run(200);
+    }
+    Graphs* graph = Magnitude();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(AnyCurveShown(graph)) << step;
+    EXPECT_EQ(LargestDeparture(graph), 0.0) << step;
+    EXPECT_EQ(Shows(graph, graph->ResponsePlot(), graph->ResponseSet()), app.m_bShowEqCurve != 0) << step;
+    // Every band has its marker at the unit's value.
+    const DeviceOverlay& overlay = graph->Overlay();
+    for (DWORD i = 0; i < count; ++i) {
+      const DeviceOverlay::Slot& slot = overlay.slots[DeviceOverlay::kCurrent][i];
+      float hz = 0;
+      symetrix->GetFreq(&hz, handles[i]);
+      EXPECT_EQ(slot.handle, handles[i]) << step;
+      EXPECT_DOUBLE_EQ(overlay.markers[DeviceOverlay::kCurrent][DeviceOverlay::KindOf(slot.type)].freq[slot.index], hz)
+          << step << " " << i;
+    }
+  }
+}
+
 }  // namespace
