@@ -285,6 +285,9 @@ BOOL CKaApp::IsIdleMessage(MSG* msg) {
 }
 
 BOOL CKaApp::PreTranslateMessage(MSG* msg) {
+  // A key of the frame pressed in a plug-in's own window acts there as in the
+  // main window; the keys the window keeps for itself stay its own.
+  if (!m_bBusy && m_pMainFrame && m_pMainFrame->TranslatePluginWindowKey(msg)) return TRUE;
   // A plug-in's result 0 means it consumed the message.
   if (!m_bLinearTransfer && eqHost->PreTranslateDevice(msg) == 0) return TRUE;
   if (wizardHost->PreTranslateRunning(msg) == 0) return TRUE;

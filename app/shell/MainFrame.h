@@ -95,6 +95,9 @@ public:
   void UseReducedAccelerators(BOOL keepLetters);
   void RestoreAccelerators();
   BOOL AcceleratorsSwapped() const { return m_bAccelSwapped; }
+  // A key pressed in a device plug-in's own window: the frame's reduced table
+  // acts on it unless the window keeps the key for itself; whether it did.
+  BOOL TranslatePluginWindowKey(MSG* msg);
 
   // --- Timer and driver messages (MainFrameTimer.cpp) ----------------------
   void DoTimerTick() override;

@@ -5,7 +5,11 @@
 // the mode on Escape.
 #include "device_frame_fixture.h"
 
+#include "DeviceInfoDlg.h"
+
 #include <CBarButton.h>
+#include <cstring>
+#include <katesting/dialog_driver.h>
 
 #include <win32/controls.h>
 
@@ -21,6 +25,26 @@ protected:
     EXPECT_EQ(EqWindow(), nullptr);
     EXPECT_EQ(app.eqHost->m_pCurrentType->panel->CreatePanel(frame->m_hWnd), S_OK);
     return EqWindow();
+  }
+  // A key pressed with Ctrl or Alt held, handed over as the message loop does.
+  void Chord(HWND target, UINT modifier, UINT key) {
+    BYTE keys[256] = {};
+    ASSERT_TRUE(GetKeyboardState(keys));
+    BYTE held[256];
+    std::memcpy(held, keys, sizeof held);
+    held[modifier] = 0x80;
+    SetKeyboardState(held);
+    MSG m{};
+    m.hwnd = target;
+    m.message = modifier == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    m.wParam = key;
+    m.lParam = modifier == VK_MENU ? (1 << 29) : 0;
+    if (!app.PreTranslateMessage(&m)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    SetKeyboardState(keys);
+    katesting::PumpPending();
   }
 };
 
@@ -443,6 +467,46 @@ TEST_F(EqWindowInFrame, NewRefusesWhenTheChannelHasNoFilterLeft) {
   katesting::PressButton(window, 34405);
   Run(1500);
   EXPECT_EQ(unit.EditBuffer().filterCount, 18);
+}
+
+// With the EQ window itself holding the keyboard (Enter after a field), the
+// keys of the frame's table without letters act as in the main window:
+// Ctrl+V shows or hides the device bar, Alt+X opens External Device
+// Information. X, which that table lacks, and Ctrl+V in a field being typed
+// in stay the window's.
+TEST_F(EqWindowInFrame, FrameKeysActWhileTheWindowHoldsTheKeyboard) {
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  Command(CKaView::kCmdNextFilter);
+  HWND window = EqWindow();
+  ASSERT_TRUE(IsWindowVisible(window));
+  HWND field = GetDlgItem(window, 4400);
+  SetActiveWindow(window);
+  SetFocus(field);
+  ASSERT_EQ(GetFocus(), field);
+  const BOOL bar = app.m_bShowDeviceBar;
+  Chord(field, VK_CONTROL, 'V');
+  EXPECT_EQ(app.m_bShowDeviceBar, bar);
+
+  Key(field, VK_RETURN);
+  HWND focus = GetFocus();
+  ASSERT_TRUE(focus == window || IsChild(window, focus));
+  ASSERT_EQ(SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_HASSETSEL | DLGC_WANTCHARS), 0);
+  Chord(focus, VK_CONTROL, 'V');
+  EXPECT_NE(app.m_bShowDeviceBar, bar);
+  Chord(focus, VK_CONTROL, 'V');
+  EXPECT_EQ(app.m_bShowDeviceBar, bar);
+  Key(focus, 'X');
+  EXPECT_TRUE(app.m_bEqMode);
+
+  katesting::ModalHandlers modals;
+  int opened = 0;
+  modals.on(CDeviceInfoDlg::IDD, [&](HWND dialog) {
+    ++opened;
+    katesting::PressButton(dialog, IDOK);
+  });
+  Chord(focus, VK_MENU, 'X');
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(app.m_bEqMode);
 }
 
 }  // namespace
