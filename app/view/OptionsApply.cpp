@@ -132,8 +132,12 @@ void CKaView::applyInputOptions() {
 void CKaView::devicesChanged() {
   KaAppServices* app = App();
   if (app->m_bRunning) OnAnalyzerOnOff();
+  // The mode goes off and on again around the ports' reopening with its
+  // window left standing: the user never sees it off, and a key pressed
+  // meanwhile acts on the mode shown. Only the host's closing hides the
+  // window, for as long as the device takes to open again.
   const bool deviceMode = app->m_bEqMode != 0;
-  if (deviceMode) setDeviceMode(0, 0, 1);
+  if (deviceMode) setDeviceMode(0, 0, 0);
   if (CKaInput* live = app->m_pInputs[0]) live->Reset();
   if (app->EqHost()) {
     CString device, channel;

@@ -86,7 +86,7 @@ void CKaView::setDeviceMode(int on, int wish, int withPanel) {
         if (GraphCarriesOverlay(g)) g->updateFilters(type->device.get(), type->crossover.get(), type->device2.get(), 0, 1);
   }
   setPresetModified();
-  LayOutFrameForMode(app);  // room for the panel
+  if (withPanel) LayOutFrameForMode(app);  // room for the panel
   app->m_pPeers->RefreshBarControls();
 }
 

@@ -8,7 +8,9 @@
 #include "DeviceInfoDlg.h"
 
 #include <CBarButton.h>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <katesting/dialog_driver.h>
 
 #include <win32/controls.h>
@@ -507,6 +509,54 @@ TEST_F(EqWindowInFrame, FrameKeysActWhileTheWindowHoldsTheKeyboard) {
   Chord(focus, VK_MENU, 'X');
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(app.m_bEqMode);
+}
+
+// A window of the frame that notes whether the EQ window stands each time
+// the frame brings its controls up to date (the slow part of a step, which
+// the user waits through).
+class PanelWatch : public CWnd {
+public:
+  HWND panel = nullptr;
+  std::vector<bool> shown;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_IDLEUPDATECMDUI && panel) shown.push_back(::IsWindowVisible(panel) != 0);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Options > Devices with another MIDI port, as its OK applies it: the mode
+// goes off and on again around the ports' reopening without the EQ window
+// leaving the screen while the program works around it, and afterwards the
+// mode is on and the device is read on the new port.
+TEST_F(EqWindowInFrame, APortChangeKeepsTheModeOnScreen) {
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  HWND window = EqWindow();
+  ASSERT_TRUE(IsWindowVisible(window));
+  kaunits::BssMidiUnit otherPort{unit, kPort + 1};
+  PanelWatch watch;
+  ASSERT_TRUE(watch.Attach(CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 1, 1, frame->m_hWnd, nullptr, nullptr,
+                                           nullptr)));
+  watch.panel = window;
+
+  std::snprintf(app.m_midiInName, sizeof app.m_midiInName, "Virtual MIDI %u", kPort + 2);
+  std::snprintf(app.m_midiOutName, sizeof app.m_midiOutName, "Virtual MIDI %u", kPort + 2);
+  app.ResolveMidiDevices();
+  unit.ClearReceived();
+  CKaView::GetView()->devicesChanged();
+  watch.DestroyWindow();
+
+  // The window goes only while the host closes and opens the device again (the device's first request is one
+  // refresh), not through the steps around it.
+  ASSERT_GE(watch.shown.size(), 3u);
+  EXPECT_LE(std::count(watch.shown.begin(), watch.shown.end(), false), 1);
+  EXPECT_TRUE(app.m_bEqMode);
+  EXPECT_TRUE(IsWindowVisible(window));
+  // The device asks the unit again, now through the other port.
+  EXPECT_TRUE(RunUntil([&] { return !unit.Received().empty(); }));
+  EXPECT_EQ(Device()->IsDetected(), S_OK);
 }
 
 }  // namespace
