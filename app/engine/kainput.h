@@ -24,8 +24,11 @@ class CKaInput {
   CKaInput& operator=(const CKaInput&) = delete;
 
   virtual int IsValid();
-  // The per-frame analysis; 0 when NewData delivered nothing, else 1.
+  // The per-frame analysis; 0 when NewData delivered nothing, else 1. A call
+  // made while a frame is analysed (from a loop run within it) analyses nothing.
   virtual int Process();
+  // True while Process analyses a frame.
+  bool Analysing() const { return m_analysing; }
   // Puts the next frame's complex spectra of both channels into lpR[0..1] and
   // lpI[0..1]; non-zero when there is a new frame.
   virtual int NewData() = 0;
@@ -117,4 +120,7 @@ class CKaInput {
   int32_t calibSamples = 0, calibTotal = 0;
   int32_t newData = 0;
   int32_t fppo = 0;
+
+ private:
+  bool m_analysing = false;
 };

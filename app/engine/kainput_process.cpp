@@ -57,6 +57,12 @@ void CKaInput::SplWithoutCalibration() {
 }
 
 int CKaInput::Process() {
+  if (m_analysing) return 0;
+  struct Analysing {
+    bool& flag;
+    explicit Analysing(bool& f) : flag(f) { flag = true; }
+    ~Analysing() { flag = false; }
+  } analysing(m_analysing);
   if (!NewData()) return 0;
   if (numBins == 0) return 0;
   if (mode == kModeSpectrum)

@@ -27,6 +27,8 @@ class CSplHost {
   virtual bool TimedLeqRunning() = 0;
   // Opens a log file for appending; null (errno set) when it cannot be opened.
   virtual FILE* OpenAppend(const char* path) = 0;
-  // Tells the user something (a log that cannot be written).
+  // Tells the user something (a log that cannot be written). Called from
+  // inside a frame's analysis: the notice is kept and its box opens once the
+  // frame is done, never within it.
   virtual void ShowMessage(const char* text) = 0;
 };

@@ -122,7 +122,7 @@ bool CSplMeter::AppendToLog(const char* logName, const std::string& path, bool& 
     return true;
   }
   if (!failureTold) {
-    failureTold = true;  // before the message: its box lets further frames arrive
+    failureTold = true;
     char text[1024];
     std::snprintf(text, sizeof text, "The %s \"%s\" could not be written: %s.", logName, path.c_str(),
                   std::strerror(error));
@@ -182,17 +182,20 @@ void CSplMeter::NoCalibration() {
     ResetAverage();
     m_held = kNoPeak;
   }
+  // One notice for the logs not yet told of this stretch, naming each of them.
   const AnalysisSettings& s = m_host->Settings();
-  const auto tell = [this](const char* logName, const std::string& path, bool& told) {
+  std::string logs;
+  int count = 0;
+  const auto add = [&](const char* logName, const std::string& path, bool& told) {
     if (told) return;
-    told = true;  // before the message: its box lets further frames arrive
-    char text[1024];
-    std::snprintf(text, sizeof text, "The %s \"%s\" is not written while the input is not calibrated for SPL.",
-                  logName, path.c_str());
-    m_host->ShowMessage(text);
+    told = true;
+    logs += std::string(count++ ? " and the " : "The ") + logName + " \"" + path + "\"";
   };
-  if (s.splFileEnabled) tell("SPL log", s.splFilePath, m_splLogUncalibratedTold);
-  if (m_host->TimedLeqRunning()) tell("LEQ log", s.logFilePath, m_leqLogUncalibratedTold);
+  if (s.splFileEnabled) add("SPL log", s.splFilePath, m_splLogUncalibratedTold);
+  if (m_host->TimedLeqRunning()) add("LEQ log", s.logFilePath, m_leqLogUncalibratedTold);
+  if (count == 0) return;
+  logs += count > 1 ? " are" : " is";
+  m_host->ShowMessage((logs + " not written while the input is not calibrated for SPL.").c_str());
 }
 
 void CSplMeter::ClearAlarms() {

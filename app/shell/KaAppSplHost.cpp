@@ -27,4 +27,16 @@ bool CKaSplHost::TimedLeqRunning() { return m_app.m_pPeers->IsTimedLeqRunning() 
 
 FILE* CKaSplHost::OpenAppend(const char* path) { return path && *path ? w32_fopen(path, "a") : nullptr; }
 
-void CKaSplHost::ShowMessage(const char* text) { m_app.AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
+void CKaSplHost::ShowMessage(const char* text) {
+  m_kept.emplace_back(text ? text : "");
+  if (m_kept.size() > 1) return;  // already asked for
+  const HWND frame = m_app.MainWindow();
+  if (!frame || !::PostMessageA(frame, WM_KA_SPL_NOTICE, 0, 0)) TellKeptNotices();
+}
+
+void CKaSplHost::TellKeptNotices() {
+  // Taken first: a notice kept while a box is open asks for a message of its own.
+  std::vector<std::string> notices;
+  notices.swap(m_kept);
+  for (const std::string& text : notices) m_app.AppMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}

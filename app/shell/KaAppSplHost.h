@@ -4,8 +4,15 @@
 #pragma once
 
 #include <spl_host.h>
+#include <win32/user.h>
+
+#include <string>
+#include <vector>
 
 class CKaApp;
+
+// Posted to the main frame when the meter has a notice to tell.
+constexpr UINT WM_KA_SPL_NOTICE = WM_USER + 0x73;
 
 class CKaSplHost : public CSplHost {
 public:
@@ -20,8 +27,14 @@ public:
   void ShowSplValue(const char* text, bool blink) override;
   bool TimedLeqRunning() override;
   FILE* OpenAppend(const char* path) override;
+  // Kept, and told by TellKeptNotices once the frame is done (a box opened
+  // within the analysis would let its loop analyse further frames through the
+  // same input before this one ends).
   void ShowMessage(const char* text) override;
+  // Each notice kept so far in its box; the main frame calls it for WM_KA_SPL_NOTICE.
+  void TellKeptNotices();
 
 private:
   CKaApp& m_app;
+  std::vector<std::string> m_kept;
 };

@@ -193,6 +193,9 @@ public:
   void SetMeterBevels(short first, short second) override;
   void SetMeterThresholds(const short* thresholds, short yellow, short red) override;
   void UpdateLevelMeters(double level0, double level1);
+  // The level read-out and its caption in the live input's colour, or in the
+  // alarm's while an SPL alarm stands; whether one stands.
+  bool ColorLevelReadout();
   void SetLevelMeters(double level0, double level1) override;
   // Both level meters at their floor.
   void ClearLevelMeters() override;
@@ -306,6 +309,7 @@ protected:
   LRESULT OnWIMDone(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimData(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimLongData(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSplNotice(WPARAM wParam, LPARAM lParam);  // WM_KA_SPL_NOTICE
   void OnEnterMenuLoop(BOOL trackPopup);
   void OnExitMenuLoop(BOOL trackPopup);
   DECLARE_MESSAGE_MAP()

@@ -150,7 +150,12 @@ void CMainFrame::ApplyColorScheme() {
   ColorBarControls();
 
   UpdateDelayReadout();
-  ClearLevelMeters();
+  // A running analyzer's meter keeps its bars and read-out in the new colours
+  // (paused, no frame would bring them back); a stopped one stands at its floor.
+  if (app && app->m_bRunning)
+    ColorLevelReadout();
+  else
+    ClearLevelMeters();
   if (app) {
     SetSelectedChannel(app->m_liveChannel);
     app->UpdateActiveRefColor();

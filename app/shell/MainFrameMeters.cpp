@@ -100,6 +100,31 @@ void CMainFrame::ClearLevelMeters() {
 
 void CMainFrame::SetLevelMeters(double level0, double level1) { UpdateLevelMeters(level0, level1); }
 
+bool CMainFrame::ColorLevelReadout() {
+  CKaApp* app = App();
+  if (!app) return false;
+  // The alarm colours of the readout, blinking with the seconds when asked to.
+  bool shortAlarm = false, longAlarm = false;
+  SplAlarms(&shortAlarm, &longAlarm);
+  const bool alarm = app->m_bRunning && (shortAlarm || longAlarm);
+  CBarButton* text = Control(kRightBar, bar_id::kSplText);
+  CBarButton* type = Control(kRightBar, bar_id::kSplType);
+  if (alarm) {
+    COLORREF plot = SchemeColor(kPlot), alarmColor = SchemeColor(shortAlarm ? kShortAlarm : kLongAlarm);
+    if (app->m_bAlarmShortBlink && (w32_time(nullptr) & 1)) std::swap(plot, alarmColor);
+    for (CBarButton* label : {text, type})
+      if (label && (label->m_textColor != plot || label->m_background != alarmColor)) {
+        SetButtonColors(label, m_shadow, m_highlight, alarmColor, alarmColor, plot);
+        InvalidateControl(label, TRUE);
+      }
+  } else {
+    COLORREF live = SchemeColor(app->m_liveChannel ? kTrace1 : kTrace0);
+    SetButtonSchemeColor(text, live);
+    SetButtonSchemeColor(type, live);
+  }
+  return alarm;
+}
+
 void CMainFrame::UpdateLevelMeters(double level0, double level1) {
   CKaApp* app = App();
   if (!app) return;
@@ -118,25 +143,7 @@ void CMainFrame::UpdateLevelMeters(double level0, double level1) {
   if (level0 == floor)
     if (CSplMeter* spl = app->SplMeter()) spl->ResetPeakHold();
 
-  // The alarm colours of the readout, blinking with the seconds when asked to.
-  bool shortAlarm = false, longAlarm = false;
-  SplAlarms(&shortAlarm, &longAlarm);
-  bool alarm = app->m_bRunning && (shortAlarm || longAlarm);
-  CBarButton* text = Control(kRightBar, bar_id::kSplText);
-  CBarButton* type = Control(kRightBar, bar_id::kSplType);
-  if (alarm) {
-    COLORREF plot = SchemeColor(kPlot), alarmColor = SchemeColor(shortAlarm ? kShortAlarm : kLongAlarm);
-    if (app->m_bAlarmShortBlink && (w32_time(nullptr) & 1)) std::swap(plot, alarmColor);
-    for (CBarButton* label : {text, type})
-      if (label && (label->m_textColor != plot || label->m_background != alarmColor)) {
-        SetButtonColors(label, m_shadow, m_highlight, alarmColor, alarmColor, plot);
-        InvalidateControl(label, TRUE);
-      }
-  } else {
-    COLORREF live = SchemeColor(app->m_liveChannel ? kTrace1 : kTrace0);
-    SetButtonSchemeColor(text, live);
-    SetButtonSchemeColor(type, live);
-  }
+  const bool alarm = ColorLevelReadout();
 
   const int channel = app->m_liveChannel ? 1 : 0;
   const double value = channel ? level1 : level0;

@@ -91,7 +91,8 @@ void CMainFrame::UpdateViewNow() {
 // The alarms of the application's sound-level meter.
 void CMainFrame::SplAlarms(bool* shortAlarm, bool* longAlarm) const {
   CKaApp* app = App();
-  const CSplMeter* meter = app ? app->m_pSplMeter.get() : nullptr;
+  // Without an SPL calibration no alarm stands, also before the meter's next frame has cleared its own.
+  const CSplMeter* meter = app && app->IsEngCalibrated() ? app->m_pSplMeter.get() : nullptr;
   *shortAlarm = meter && meter->ShortAlarm();
   *longAlarm = meter && meter->LongAlarm();
 }

@@ -106,6 +106,12 @@ LRESULT CMainFrame::OnMimLongData(WPARAM, LPARAM lParam) {
   return 0;
 }
 
+// The sound-level meter's notices, told once the frame that raised them is done.
+LRESULT CMainFrame::OnSplNotice(WPARAM, LPARAM) {
+  if (CKaApp* app = App()) app->m_splHost.TellKeptNotices();
+  return 0;
+}
+
 void CMainFrame::EnterMenuLoop() { m_bInMenu = TRUE; }
 void CMainFrame::ExitMenuLoop() { m_bInMenu = FALSE; }
 void CMainFrame::OnEnterMenuLoop(BOOL) { EnterMenuLoop(); }

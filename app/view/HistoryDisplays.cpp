@@ -83,6 +83,22 @@ void CKaView::reallocHistoryBuffers() {
   if (app->ShowsSplHistory()) allocSplHistory();
 }
 
+void CKaView::showHeldHistoryImages() {
+  plotLiveSpec(0, true);
+  plotLiveSPLHist(0, true);
+}
+
+bool CKaView::historyImageFits(Graphs* g, const HistoryImage& image) {
+  GrDesc* desc = g ? g->Desc() : nullptr;
+  if (!desc || !image.bitmap) return false;
+  const HWND window = WGGetGraphWindow(desc);
+  HDC dc = ::GetDC(window);
+  if (!dc) return false;
+  const RECT plot = DevicePlotRect(desc, dc);
+  ::ReleaseDC(window, dc);
+  return EqualRect(&plot, &image.rect) != 0;
+}
+
 void CKaView::prepareHistoryBitmap(Graphs* g, HistoryImage& image, int withGrid) {
   GrDesc* desc = g ? g->Desc() : nullptr;
   if (!desc) return;

@@ -776,7 +776,9 @@ public:
   // the SPL history's grid and alarm rows).
   void prepareHistoryBitmap(Graphs* g, HistoryImage& image, int withGrid);
   void captureSpectroColumn();
-  void plotLiveSpec(int newData);
+  // held: the view is held by a dialog, a menu or a print; the image is shown
+  // as it stands, and one made for another plot area waits for a later refresh.
+  void plotLiveSpec(int newData, bool held = false);
   void printLiveSpec(HDC printDC);
   // The level under a pixel of the spectrograph; *frequency snaps to the
   // live trace's nearest frequency point.
@@ -788,7 +790,11 @@ public:
   void reallocHistoryBuffers();
   void addSplHistoryValue();
   double splHistoryValueAt(int x);
-  void plotLiveSPLHist(int newData);
+  void plotLiveSPLHist(int newData, bool held = false);
+  // Both history displays' images as they stand, for a repaint while the view is held.
+  void showHeldHistoryImages();
+  // Whether a history image was made for the graph's plot area as it now lies.
+  static bool historyImageFits(Graphs* g, const HistoryImage& image);
   void printLiveSPLHist(HDC printDC);
   void paintSplColumns(HDC dc, const RECT& plot, const SplZones& zones, int first, int count);
   // The warning of an input without level calibration over the plot's top left.
@@ -796,6 +802,9 @@ public:
   // The SPL history drawn afresh from its ring in the colours given onto a
   // box of a DC (the page: the printing scheme's colours).
   void drawSplHistoryInto(HDC dc, const RECT& box, const COLORREF* colors);
+  // The SPL history on the screen drawn afresh in its graph's colours (a
+  // picture of the window in another scheme than the display's).
+  void showSplHistoryInGraphColors();
   void OnResetSplHistory();  // 33125
   // Leaving the spectrograph or the SPL history: its graph gets back the
   // locked cursor it had, its axes and titles, and the run mode is rebuilt.

@@ -162,12 +162,13 @@ void CKaView::captureSpectroColumn() {
   s.pending = std::min(s.pending + 1, s.frames);
 }
 
-void CKaView::plotLiveSpec(int newData) {
+void CKaView::plotLiveSpec(int newData, bool held) {
   KaAppServices* app = App();
   _log(128, "CKaView::plotLiveSpec in\n");
   SpectrographImage& s = history.spectro;
   Graphs* g = page1 ? page1->GetSpectroGraph() : nullptr;
   if (!g || !g->Desc()) return;
+  if (held && (newData || s.ring.empty() || !historyImageFits(g, s))) return;
   if (!s.bitmap || s.ring.empty()) {
     allocSpectrograph();
     if (!newData || !s.bitmap) return;

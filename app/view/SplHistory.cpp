@@ -110,12 +110,13 @@ double CKaView::splHistoryValueAt(int x) {
   return column < 0 ? TQ_NO_DATA : h.ring[static_cast<size_t>(column)];
 }
 
-void CKaView::plotLiveSPLHist(int newData) {
+void CKaView::plotLiveSPLHist(int newData, bool held) {
   KaAppServices* app = App();
   _log(128, "CKaView::plotLiveSPLHist in\n");
   SplHistoryImage& h = history.spl;
   Graphs* g = page1 ? page1->GetSplHistGraph() : nullptr;
   if (!g || !g->Desc()) return;
+  if (held && (newData || h.ring.empty() || !historyImageFits(g, h))) return;
   if (!h.bitmap || h.ring.empty()) {
     allocSplHistory();
     if (!newData || !h.bitmap) return;
@@ -201,6 +202,17 @@ void CKaView::drawSplHistoryInto(HDC dc, const RECT& box, const COLORREF* colors
   fresh.bitmap = bitmap;  // deleted with it
   fresh.rect = r;
   StretchHistoryImage(dc, box, fresh);
+}
+
+void CKaView::showSplHistoryInGraphColors() {
+  Graphs* g = page1 ? page1->GetSplHistGraph() : nullptr;
+  if (!g || !historyImageFits(g, history.spl)) return;
+  const HWND window = WGGetGraphWindow(g->Desc());
+  HDC dc = ::GetDC(window);
+  if (!dc) return;
+  const RECT& r = history.spl.rect;
+  drawSplHistoryInto(dc, RECT{r.left, r.top, r.right + 1, r.bottom + 1}, g->Colors());
+  ::ReleaseDC(window, dc);
 }
 
 void CKaView::printLiveSPLHist(HDC printDC) {

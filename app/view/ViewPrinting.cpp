@@ -419,6 +419,9 @@ void CKaView::OnPrintWindow() {
   const int wasPrinting = printing;
   printing = 1;
   Update(1);
+  // The SPL history's image holds the display's colours: the picture takes
+  // it in the scheme chosen, as the rest of the window.
+  if (swapped) showSplHistoryInGraphColors();
   printing = wasPrinting;
   app->m_bBusy = 1;
   HWND window = app->m_bEntireWindow && frame ? frame->m_hWnd : m_hWnd;

@@ -554,6 +554,9 @@ void CKaView::Update(int force, HDC printDC) {
   const bool inMenu = app->m_pPeers->IsInMenu() != 0;
   if ((app->m_bBusy || inMenu) && !printing) {
     _log(128, "Update data: paused\n");
+    // A repaint under a dialog, a menu or a print's message: the history
+    // displays keep their pictures (no refresh brings them back while paused).
+    if (force) showHeldHistoryImages();
     return;
   }
   if (app->m_bRunning && !newData) fastOk = 0;
@@ -575,6 +578,8 @@ void CKaView::Update(int force, HDC printDC) {
       plotLiveSPLHist(newData);
       if (app->m_bSnapCursor) retrackCursor(0);
       if (app->m_bShowCursorAlways) updateReadout();
+    } else {
+      showHeldHistoryImages();
     }
   }
   if (app->ShowsOnlyHistory()) {

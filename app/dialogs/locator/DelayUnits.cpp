@@ -1,6 +1,7 @@
 #include "DelayUnits.h"
 
-#include <cstdio>
+#include <readout_number.h>
+
 #include <cstdlib>
 
 double DelayDistance(double ms, double speedOfSound, bool feet) {
@@ -9,14 +10,11 @@ double DelayDistance(double ms, double speedOfSound, bool feet) {
 }
 
 std::string DelayDistanceText(double ms, double speedOfSound, bool feet) {
-  char text[64];
-  std::snprintf(text, sizeof text, feet ? "%.2f ms\n%.2f ft" : "%.2f ms\n%.2f m", ms,
-                DelayDistance(ms, speedOfSound, feet));
-  return text;
+  return readout::Format("%.2f ms", ms) + "\n" +
+         readout::Format(feet ? "%.2f ft" : "%.2f m", DelayDistance(ms, speedOfSound, feet));
 }
 
 float RoundDelay(double ms) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", ms);
-  return static_cast<float>(std::atof(text));
+  // Read back from the text shown: a delay that shows as zero is zero, never below it.
+  return static_cast<float>(std::atof(readout::Format("%.2f", ms).c_str()));
 }

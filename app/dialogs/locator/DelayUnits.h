@@ -5,7 +5,9 @@
 #include <string>
 
 double DelayDistance(double ms, double speedOfSound, bool feet);
-// Two lines: "%.2f ms" and the distance, "%.2f ft" or "%.2f m".
+// Two lines: "%.2f ms" and the distance, "%.2f ft" or "%.2f m"; a value that
+// rounds to zero reads "0.00", without a sign.
 std::string DelayDistanceText(double ms, double speedOfSound, bool feet);
-// A value set by a delay command: printed with two decimals and read back.
+// A value set by a delay command: printed with two decimals and read back; a
+// value that rounds to zero is +0.
 float RoundDelay(double ms);

@@ -215,9 +215,11 @@ TEST_F(SplFixture, WithoutCalibrationNoReadingNoAlarmAndTheLogsSayWhy) {
   EXPECT_FALSE(meter.ShortAlarm());
   EXPECT_FALSE(meter.HasReading());
   EXPECT_EQ(meter.HeldPeak(), CSplMeter::kNoPeak);
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0], "The SPL log \"spl.txt\" is not written while the input is not calibrated for SPL.");
-  EXPECT_EQ(host.messages[1], "The LEQ log \"leq.txt\" is not written while the input is not calibrated for SPL.");
+  // Both logs in one notice.
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0],
+            "The SPL log \"spl.txt\" and the LEQ log \"leq.txt\" are not written while the input is not calibrated "
+            "for SPL.");
 
   // The Slow average does not carry the old 90 dB into the new calibration.
   host.leq = false;
@@ -225,8 +227,8 @@ TEST_F(SplFixture, WithoutCalibrationNoReadingNoAlarmAndTheLogsSayWhy) {
   EXPECT_NEAR(meter.Spl(), 40.0, 1e-9);
   EXPECT_FALSE(meter.ShortAlarm());
   meter.NoCalibration();
-  ASSERT_EQ(host.messages.size(), 3u);
-  EXPECT_EQ(host.messages[2], host.messages[0]);
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[1], "The SPL log \"spl.txt\" is not written while the input is not calibrated for SPL.");
 }
 
 }  // namespace

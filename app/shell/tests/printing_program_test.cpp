@@ -1402,3 +1402,171 @@ TEST_F(PrintingInProgram, PreviewZoomEnlargesTheSheetInEitherOrientation) {
     Command(AFX_ID_PREVIEW_CLOSE);
   }
 }
+
+namespace {
+
+// What a paused screen shows of the history display a graph holds and of the
+// input level meter: the pixels of the plot area, of the meter and of its
+// read-out and caption.
+std::vector<COLORREF> PausedPicture(FrameTestApp& a, Graphs* history) {
+  std::vector<COLORREF> pixels;
+  RECT plot;
+  if (history && a.m_pView->plotRectInView(history, &plot)) pixels = katesting::WindowPixels(a.m_pView->m_hWnd, plot);
+  std::vector<HWND> meterWindows{a.m_pMainFrame->Meter().m_hWnd};
+  for (UINT id : {bar_id::kSplText, bar_id::kSplType})
+    if (CBarButton* label = a.m_pMainFrame->Control(kRightBar, id)) meterWindows.push_back(label->m_hWnd);
+  for (HWND window : meterWindows) {
+    RECT client{};
+    if (!window || !::GetClientRect(window, &client)) continue;
+    const std::vector<COLORREF> more = katesting::WindowPixels(window, client);
+    pixels.insert(pixels.end(), more.begin(), more.end());
+  }
+  return pixels;
+}
+
+size_t Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  size_t n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+}  // namespace
+
+// With the analyzer paused, every print path leaves the screen as it was: the
+// spectrograph's and the SPL history's pictures, the level meter's bars, its
+// read-out and the caption above it (Print, the preview's Print..., and Print
+// Window in a scheme other than the display's).
+TEST_F(PrintingInProgram, PrintsLeaveAPausedScreenAsItWas) {
+  Stop();
+  app.emplace();
+  StartProgram(*app, "");  // the loopback's noise
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  a.m_meterPeakDuration = 3600;  // the meter's peaks stand while the test looks
+  a.m_dynamicMin = -120;         // the spectrograph's colours reach down to the loopback's noise
+  a.m_dynamicMax = -20;
+  // The box that tells where the printout went runs the program's messages under it, as a real one does.
+  a.whileBoxOpen = [] { katesting::PumpFor(300); };
+  // (Beside the folder each print makes and removes.)
+  const std::string bmp = std::string(::testing::TempDir()) + "/ka-paused-window-" + std::to_string(getpid()) + ".bmp";
+  Command(CKaView::kCmdGenerate);
+  for (const UINT display : {CKaView::kCmdShowSpectrograph, CKaView::kCmdShowSplHistory}) {
+    const bool spectrograph = display == CKaView::kCmdShowSpectrograph;
+    SCOPED_TRACE(spectrograph ? "spectrograph" : "SPL history");
+    if (a.m_bRunning) Command(CKaView::kCmdAnalyzerOnOff);
+    if (!spectrograph) Command(CKaView::kCmdShowSpectrograph);  // off again
+    Command(display);
+    ASSERT_EQ(a.GetNumGraphs(), 2);
+    Command(CKaView::kCmdAnalyzerOnOff);
+    ASSERT_TRUE(a.m_bRunning);
+    katesting::PumpFor(3000);
+    Command(CKaView::kCmdPause);
+    ASSERT_TRUE(a.m_bPaused);
+    Graphs* history = spectrograph ? a.m_pView->GetPage1()->GetSpectroGraph() : a.m_pView->GetPage1()->GetSplHistGraph();
+    ASSERT_NE(history, nullptr);
+    katesting::PumpFor(500);
+    const std::vector<COLORREF> before = PausedPicture(a, history);
+    ASSERT_FALSE(before.empty());
+    const std::vector<std::pair<const char*, std::function<void()>>> paths{
+        {"Print", [&] { ASSERT_FALSE(PrintPage(*this).rgb.empty()); }},
+        {"the preview's Print...",
+         [&] {
+           Command(CKaView::kCmdFilePrintPreview);
+           ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
+           ASSERT_FALSE(PrintPage(*this, AFX_ID_PREVIEW_PRINT).rgb.empty());
+         }},
+        {"Print Window",
+         [&] {
+           ModalHandlers modals;
+           modals.on(CPrintWindowDlg::IDD, [&](HWND dialog) {
+             PressButton(dialog, CPrintWindowDlg::kToFile);
+             PressButton(dialog, CPrintWindowDlg::kWholeWindow);
+             SetItemText(dialog, CPrintWindowDlg::kFileName, bmp);
+             ::SendDlgItemMessageA(dialog, CPrintWindowDlg::kScheme, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(a.m_pPrintScheme->m_name));
+             PressButton(dialog, IDOK);
+           });
+           Command(CKaView::kCmdPrintWindow);
+           ASSERT_TRUE(std::filesystem::exists(bmp));
+           std::remove(bmp.c_str());
+         }},
+    };
+    for (const auto& [name, print] : paths) {
+      SCOPED_TRACE(name);
+      print();
+      ASSERT_TRUE(a.m_bPaused);
+      EXPECT_TRUE(katesting::PumpForUntil([&] { return Differing(PausedPicture(a, history), before) == 0; }))
+          << Differing(PausedPicture(a, history), before) << " of " << before.size() << " pixels differ";
+    }
+    Command(CKaView::kCmdPause);
+  }
+}
+
+// Print Window in the printing scheme draws the SPL history in that scheme, as
+// the rest of the picture: its columns in the printing scheme's bar colour on
+// its plot colour, none in the display's; the screen has its own colours back.
+TEST_F(PrintingInProgram, PrintWindowDrawsTheSplHistoryInTheSchemeChosen) {
+  Stop();
+  app.emplace();
+  StartProgram(*app, "");  // the loopback's noise
+  FrameTestApp& a = *app;
+  TempFolder folder;
+  const std::string file = folder.path + "/window.bmp";
+  const COLORREF plot = RGB(235, 235, 235), bar = RGB(200, 0, 200);
+  COLORREF* print = a.m_pPrintScheme->m_colors;
+  print[9] = plot;
+  print[0] = print[1] = bar;  // either input's
+  const COLORREF* display = a.m_pCurrentScheme->m_colors;
+  ASSERT_NE(display[0], bar);
+  a.m_bSolidSplHistory = 1;
+  a.m_alarmShortLevel = a.m_alarmLongLevel = 200;  // above the range: every bar in the input's colour
+  Command(CKaView::kCmdShowSplHistory);
+  ASSERT_TRUE(a.ShowsSplHistory());
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  Graphs* history = a.m_pView->GetPage1()->GetSplHistGraph();
+  ASSERT_NE(history, nullptr);
+  RECT box;
+  ASSERT_TRUE(a.m_pView->plotRectInView(history, &box));
+  const auto count = [&](const std::vector<COLORREF>& pixels, COLORREF c) {
+    return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), c));
+  };
+  ASSERT_TRUE(katesting::PumpForUntil([&] {
+    return count(katesting::WindowPixels(a.m_pView->m_hWnd, box), display[0]) > 1000;
+  })) << "the SPL history's columns on the screen";
+  const std::vector<COLORREF> screenBefore = katesting::WindowPixels(a.m_pView->m_hWnd, box);
+
+  ModalHandlers modals;
+  modals.on(CPrintWindowDlg::IDD, [&](HWND dialog) {
+    PressButton(dialog, CPrintWindowDlg::kToFile);
+    PressButton(dialog, CPrintWindowDlg::kGraphOnly);
+    SetItemText(dialog, CPrintWindowDlg::kFileName, file);
+    ::SendDlgItemMessageA(dialog, CPrintWindowDlg::kScheme, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>(a.m_pPrintScheme->m_name));
+    PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdPrintWindow);
+  const PageImage picture = BmpPicture(ReadAll(file));
+  ASSERT_FALSE(picture.rgb.empty());
+  // The plot area's place in the picture of the view's window.
+  RECT frame{};
+  POINT origin{0, 0};
+  ::GetWindowRect(a.m_pView->m_hWnd, &frame);
+  ::ClientToScreen(a.m_pView->m_hWnd, &origin);
+  std::vector<COLORREF> printed;
+  for (long y = box.top; y < box.bottom; ++y)
+    for (long x = box.left; x < box.right; ++x) {
+      const long px = x + origin.x - frame.left, py = y + origin.y - frame.top;
+      if (px >= 0 && py >= 0 && static_cast<size_t>(px) < picture.width && static_cast<size_t>(py) < picture.height)
+        printed.push_back(picture.At(static_cast<size_t>(px), static_cast<size_t>(py)));
+    }
+  ASSERT_EQ(printed.size(), static_cast<size_t>((box.right - box.left) * (box.bottom - box.top)));
+  EXPECT_GT(count(printed, bar), 1000u) << "the columns in the printing scheme's bar colour";
+  EXPECT_GT(count(printed, plot), 1000u) << "the printing scheme's plot colour";
+  EXPECT_EQ(count(printed, display[0]), 0u) << "columns in the display's colour";
+
+  EXPECT_TRUE(katesting::PumpForUntil([&] {
+    return count(katesting::WindowPixels(a.m_pView->m_hWnd, box), display[0]) > 1000;
+  })) << "the screen's own colours back";
+}

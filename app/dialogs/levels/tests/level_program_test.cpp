@@ -2,6 +2,9 @@
 // and its saved file, the SPL read-out options and the removal of the SPL
 // calibration, the power comparator's configuration and its read-out.
 #include "program_dialogs.h"
+#include "pending_timed_log.h"
+#include <SchemeSlots.h>
+#include <kainput.h>
 
 #include <Graphs.h>
 #include <PowerComparatorDlg.h>
@@ -68,6 +71,17 @@ void RunAnalyzerWithNoise(ProgramWithDialogs& test) {
   test.Command(CKaView::kCmdAnalyzerOnOff);
   ASSERT_TRUE(test.app->m_bRunning);
   katesting::PumpFor(1500);
+}
+
+// An SPL calibration whose every level stands above the short alarm at once,
+// and the SPL log on, a line a second.
+void CalibratedInAlarmWithSplLog(FrameTestApp& a, const std::string& log) {
+  a.m_engDB = 100.0f;
+  a.m_alarmShortLevel = 0;
+  a.m_alarmShortTime = 0;
+  a.m_bSplFileEnabled = TRUE;
+  a.m_splFileInterval = 1000;
+  std::snprintf(a.m_splFilePath, sizeof a.m_splFilePath, "%s", log.c_str());
 }
 
 // The NC table of both inputs at 1/1 octave; a file that cannot be created
@@ -205,12 +219,7 @@ TEST_F(LevelsInProgram, FullScaleCalibrationLeavesNoSplBehind) {
   FrameTestApp& a = *app;
   const std::string log = test_registry::folder() + "/spl-uncalibrated.txt";
   std::remove(log.c_str());
-  a.m_engDB = 100.0f;
-  a.m_alarmShortLevel = 0;  // any calibrated level stands above it
-  a.m_alarmShortTime = 0;
-  a.m_bSplFileEnabled = TRUE;
-  a.m_splFileInterval = 1000;
-  std::snprintf(a.m_splFilePath, sizeof a.m_splFilePath, "%s", log.c_str());
+  CalibratedInAlarmWithSplLog(a, log);
   Command(CKaView::kCmdShowSplHistory);
   ASSERT_TRUE(a.ShowsSplHistory());
   RunAnalyzerWithNoise(*this);
@@ -246,6 +255,59 @@ TEST_F(LevelsInProgram, FullScaleCalibrationLeavesNoSplBehind) {
   EXPECT_GT(ReadFile(log).size(), logged.size());
   EXPECT_EQ(a.shown.size(), told + 1);
   std::remove(log.c_str());
+}
+
+// Full Scale Calibration during a timed LEQ log with the SPL log on: one
+// notice names both logs, and its box opens once the frame that found the
+// calibration gone is analysed, not within it (the box's loop analyses further
+// frames, as refreshes go on under it during the measurement). While it waits,
+// the read-out has left the old alarm's colours.
+TEST_F(LevelsInProgram, UncalibratedLogsToldOnceTheFrameIsDone) {
+  FrameTestApp& a = *app;
+  const std::string splLog = test_registry::folder() + "/spl-notice.txt";
+  const std::string leqLog = test_registry::folder() + "/leq-notice.txt";
+  std::remove(splLog.c_str());
+  std::remove(leqLog.c_str());
+  CalibratedInAlarmWithSplLog(a, splLog);
+  std::snprintf(a.m_logFilePath, sizeof a.m_logFilePath, "%s", leqLog.c_str());
+  RunAnalyzerWithNoise(*this);
+  CSplMeter* meter = a.SplMeter();
+  ASSERT_NE(meter, nullptr);
+  ASSERT_TRUE(meter->ShortAlarm());
+  const HWND progress = PendTimedLeqLog(a, false, 0, 60);
+  a.m_bLogGenTrigger = 0;
+  ASSERT_TRUE(a.IsTimedRunning(2));  // the LEQ log
+
+  CKaInput* live = a.m_pInputs[0];
+  ASSERT_NE(live, nullptr);
+  CBarButton* readout = a.m_pMainFrame->Control(kRightBar, bar_id::kSplText);
+  ASSERT_NE(readout, nullptr);
+  const COLORREF alarm = a.m_pCurrentScheme->m_colors[scheme_slot::kShortAlarm];
+  std::vector<bool> withinFrame;
+  bool alarmShownUnderBox = false;
+  a.whileBoxOpen = [&] {
+    withinFrame.push_back(live->Analysing());
+    katesting::PumpFor(1500);  // fixed: the refreshes the measurement keeps up under the box
+    alarmShownUnderBox = alarmShownUnderBox || readout->m_background == alarm || readout->m_textColor == alarm;
+  };
+  const size_t told = a.shown.size();
+  ModalHandlers modals;
+  modals.on(439, [&](HWND dialog) { PressButton(dialog, 1630); });
+  Command(CKaView::kCmdSplReadout);
+  ASSERT_EQ(a.m_engDB, 0.0f);
+  ASSERT_TRUE(katesting::PumpForUntil([&] { return a.shown.size() > told; }));
+  katesting::PumpFor(1500);  // fixed: shows that no second box follows
+  a.whileBoxOpen = nullptr;
+  ASSERT_EQ(a.shown.size(), told + 1);
+  EXPECT_EQ(a.shown.back(), "The SPL log \"" + splLog + "\" and the LEQ log \"" + leqLog +
+                                "\" are not written while the input is not calibrated for SPL.");
+  EXPECT_EQ(withinFrame, std::vector<bool>{false});
+  EXPECT_FALSE(alarmShownUnderBox);
+  a.m_timedStart = a.m_timedStop = 0;
+  a.m_hTimedProgress = nullptr;
+  ::DestroyWindow(progress);
+  std::remove(splLog.c_str());
+  std::remove(leqLog.c_str());
 }
 
 // NC mode writes the rating of each trace the RTA shows below its headline,
