@@ -602,6 +602,12 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_GETEDITSEL:
       if (!d->edit) return CB_ERR;
       return SendMessageA(d->edit, EM_GETSEL, wParam, lParam);
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:  // the field's text
+      return d->edit ? SendMessageA(d->edit, msg, wParam, lParam) : 0;
     case WM_DESTROY:
       if (d->popup) DestroyWindow(d->popup);
       d->popup = nullptr;

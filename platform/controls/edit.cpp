@@ -1,6 +1,8 @@
 // The EDIT class: single and multi-line text with selection, limits, read-only, digits only and tab stops.
 #include "dialog_internal.h"
+#include "edit_clipboard.h"
 
+#include <win32/clipboard.h>
 #include <win32/window_text.h>
 
 #include <algorithm>
@@ -226,6 +228,49 @@ void MoveCaret(HWND h, EditData *d, size_t pos, bool extend) {
   InvalidateRect(h, nullptr, TRUE);
 }
 
+bool ReadOnly(HWND h) { return (Style(h) & ES_READONLY) != 0; }
+bool Password(HWND h) { return (Style(h) & ES_PASSWORD) != 0; }
+bool HasSelection(const EditData *d) { return d->anchor != d->caret; }
+
+// The selection to the clipboard; a password's letters never leave the field.
+void Copy(HWND h, EditData *d) {
+  if (!HasSelection(d) || Password(h)) return;
+  PutClipboardText(h, d->text.substr(SelStart(d), SelEnd(d) - SelStart(d)));
+}
+
+void Cut(HWND h, EditData *d) {
+  if (!HasSelection(d) || Password(h) || ReadOnly(h)) return;
+  Copy(h, d);
+  ReplaceSelection(h, d, "");
+}
+
+// The clipboard's text over the selection (a single-line field takes its first line); a field of digits takes
+// only digits.
+void Paste(HWND h, EditData *d) {
+  std::string text;
+  if (ReadOnly(h) || !TakeClipboardText(h, &text) || text.empty()) return;
+  if ((Style(h) & ES_NUMBER) && text.find_first_not_of("0123456789") != std::string::npos) {
+    MessageBeep(0);
+    return;
+  }
+  ReplaceSelection(h, d, text);
+}
+
+void ShortcutMenu(HWND h, EditData *d, LPARAM at) {
+  if (GetFocus() != h) SetFocus(h);
+  const bool writable = !ReadOnly(h) && IsWindowEnabled(h);
+  EditMenuState state{};
+  state.canUndo = writable && d->canUndo;
+  state.canCut = writable && HasSelection(d) && !Password(h);
+  state.canCopy = HasSelection(d) && !Password(h);
+  state.canPaste = writable && IsClipboardFormatAvailable(CF_TEXT);
+  state.canDelete = writable && HasSelection(d);
+  state.canSelectAll = !d->text.empty() && SelEnd(d) - SelStart(d) < d->text.size();
+  const UINT chosen = TrackEditMenu(h, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)}, state);
+  if (chosen == EM_SETSEL) SendMessageA(h, EM_SETSEL, 0, -1);
+  else if (chosen) SendMessageA(h, chosen, 0, 0);
+}
+
 void DrawLine(HWND h, EditData *d, HDC dc, const std::string &t, size_t start, size_t end, int x0, int y,
               COLORREF text, COLORREF back) {
   size_t a = std::clamp(SelStart(d), start, end), b = std::clamp(SelEnd(d), start, end);
@@ -353,7 +398,12 @@ void KeyDown(HWND h, EditData *d, WPARAM key) {
       size_t s = starts[static_cast<size_t>(target)];
       return MoveCaret(h, d, CharStart(t, std::min(s + column, LineEnd(t, s))), shift);
     }
+    case VK_INSERT:
+      if (ctrl && !shift) Copy(h, d);
+      if (shift && !ctrl) Paste(h, d);
+      return;
     case VK_DELETE:
+      if (shift && !ctrl) return Cut(h, d);
       if (Style(h) & ES_READONLY) return;
       if (d->anchor == d->caret) {
         if (d->caret >= t.size()) return;
@@ -371,7 +421,10 @@ void Char(HWND h, EditData *d, WPARAM ch) {
     MoveCaret(h, d, d->text.size(), true);
     return;
   }
+  if (ch == 3) return Copy(h, d);  // Ctrl+C
   if (style & ES_READONLY) return;
+  if (ch == 0x18) return Cut(h, d);    // Ctrl+X
+  if (ch == 0x16) return Paste(h, d);  // Ctrl+V
   if (ch == 0x1A) {  // Ctrl+Z
     if (d->canUndo) Undo(h, d);
     return;
@@ -543,6 +596,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLEAR:
       if (!(Style(h) & ES_READONLY) && d->anchor != d->caret) ReplaceSelection(h, d, "");
       return 0;
+    case WM_COPY: Copy(h, d); return 0;
+    case WM_CUT: Cut(h, d); return 0;
+    case WM_PASTE: Paste(h, d); return 0;
+    case WM_RBUTTONDOWN:
+      if (GetFocus() != h) SetFocus(h);
+      return 0;
+    case WM_CONTEXTMENU: ShortcutMenu(h, d, lParam); return 0;
     case EM_GETLINECOUNT: return Multi(h) ? static_cast<LRESULT>(LineStarts(d->text).size()) : 1;
     case EM_LINEINDEX: {
       auto starts = LineStarts(d->text);

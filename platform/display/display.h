@@ -112,6 +112,17 @@ class Display {
   virtual void bringForward(uintptr_t id) { (void)id; }
   // Without a window manager: where the small captions of other programs' minimised windows stand.
   virtual std::vector<RECT> othersMinimizedCaptions() { return {}; }
+  // The desktop's clipboard, in UTF-8: the program's text offered to other programs, and the text it
+  // holds now (false for none). A display without a desktop keeps it for the program alone.
+  virtual void setClipboardText(const std::string &utf8) { clipboard_ = utf8, clipboardHeld_ = true; }
+  virtual bool clipboardText(std::string *utf8) {
+    if (clipboardHeld_) *utf8 = clipboard_;
+    return clipboardHeld_;
+  }
+
+ private:
+  std::string clipboard_;
+  bool clipboardHeld_ = false;
 };
 
 // The display without a screen: windows live in their surfaces only. The screen size comes from

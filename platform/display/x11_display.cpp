@@ -1,5 +1,6 @@
 // The display on an X11 server: each top-level window is an X window showing the window's surface.
 #include "display.h"
+#include "x11_clipboard.h"
 #include "x11_focus.h"
 #include "x11_images.h"
 #include "x11_keys.h"
@@ -56,8 +57,10 @@ class X11Display : public Display {
     focus_ = std::make_unique<X11Focus>(
         dpy_, root_, [this](::Window w) { return idOf(w); },
         [this](::Window w) { return w != None && w == wm_->ownWindow(); });
+    clipboard_ = std::make_unique<X11Clipboard>(dpy_, root_, [this] { return lost_; });
   }
   ~X11Display() override {
+    clipboard_.reset();
     if (lost_) return;  // the connection's memory is let go with the process
     for (auto &kv : windows_) XDestroyWindow(dpy_, kv.second.xid);
     for (auto &kv : cursors_) XFreeCursor(dpy_, kv.second);
@@ -214,6 +217,10 @@ class X11Display : public Display {
         keysHeld(e.xkeymap, out);
         continue;
       }
+      if (clipboard_->take(e)) continue;
+      // The clipboard is taken at the time of the user's last press.
+      if (e.type == KeyPress) inputTime_ = e.xkey.time;
+      if (e.type == ButtonPress) inputTime_ = e.xbutton.time;
       uintptr_t id = idOf(e.xany.window);
       if (!id) continue;
       DisplayEvent d;
@@ -332,6 +339,9 @@ class X11Display : public Display {
     if (lost_ || wm_->running()) return {};
     return OthersSmallCaptions(dpy_, root_, [this](::Window w) { return idOf(w) != 0; });
   }
+
+  void setClipboardText(const std::string &utf8) override { clipboard_->set(utf8, inputTime_); }
+  bool clipboardText(std::string *utf8) override { return clipboard_->get(utf8, inputTime_); }
 
   void warpPointer(int x, int y) override {
     if (lost_) return;
@@ -478,6 +488,8 @@ class X11Display : public Display {
   std::unique_ptr<X11Images> images_;
   std::unique_ptr<X11Focus> focus_;
   uintptr_t active_ = 0;  // the window the window system activated last
+  Time inputTime_ = CurrentTime;  // of the last key or button pressed in one of our windows
+  std::unique_ptr<X11Clipboard> clipboard_;
   bool lost_ = false;
   std::unique_ptr<X11WindowManager> wm_;
 };

@@ -244,6 +244,16 @@ bool DisplayWindowManaged() {
   return TheDisplay()->windowManaged();
 }
 
+void DisplaySetClipboard(const std::string &utf8) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  TheDisplay()->setClipboardText(utf8);
+}
+
+bool DisplayClipboard(std::string *utf8) {
+  std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+  return TheDisplay()->clipboardText(utf8);
+}
+
 bool DisplayBeginMoveSize(Window *top, POINT screen, int edge, bool keyboard) {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   return TheDisplay()->beginMoveSize(IdOf(top), screen.x, screen.y, edge, keyboard);

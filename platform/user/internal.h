@@ -117,6 +117,9 @@ enum class DragEnd { Released, Cancelled, Stopped };
 // gives `moved` every position of the pointer (screen) until that returns false, tells where the button
 // was let go, and dispatches the rest.
 DragEnd TrackPointer(HWND h, const std::function<bool(POINT)> &moved, POINT *released = nullptr);
+// The desktop's clipboard text (UTF-8).
+void DisplaySetClipboard(const std::string &utf8);
+bool DisplayClipboard(std::string *utf8);
 bool DisplayWindowManaged();  // a window manager places the top-level windows
 // A caption or edge drag the window manager takes over (`keyboard`: a move or, `edge` not 0, a size by the
 // keys); false when the window system drags itself.

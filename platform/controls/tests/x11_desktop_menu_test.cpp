@@ -697,7 +697,7 @@ void PressKeycode(Display *x, KeyCode code, bool shift = false) {
 // Letters beyond ASCII on keys of the X keyboard map (é and É on one key, 中 on another) are typed into an
 // edit between the ASCII letters around them, in UTF-8; Backspace takes a whole letter back; a key given
 // another letter while the program runs types that one. The Menu key, and Shift+F10 with Shift let go
-// before F10, each ask once for the shortcut menu from the keyboard (the point -1, -1).
+// before F10, each ask a window once for its shortcut menu from the keyboard (the point -1, -1).
 TEST(X11DesktopMenus, EveryLetterOfTheKeyboardMapIsTypedAndTheMenuKeysAskForTheShortcutMenu) {
   if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
   ASSERT_FALSE(katesting::SharedDesktop().empty());
@@ -744,6 +744,8 @@ TEST(X11DesktopMenus, EveryLetterOfTheKeyboardMapIsTypedAndTheMenuKeysAskForTheS
   UnmapKey(x, accented);
   UnmapKey(x, chinese);
 
+  // The window's own shortcut menu (the edit has one of its own).
+  SetFocus(owner);
   g_shortcutMenus.clear();
   katesting::XTestKey(x, XK_Menu);
   EXPECT_TRUE(PumpUntil([] { return g_shortcutMenus.size() == 1; })) << "the Menu key";

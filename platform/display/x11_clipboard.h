@@ -1,0 +1,41 @@
+// The X clipboard (the CLIPBOARD selection): text the program copies is offered to every other client
+// until another takes the clipboard; text another client holds is asked for and read, as UTF-8.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+
+namespace w32d {
+
+class X11Clipboard {
+ public:
+  // `lost` tells a broken connection; no wait goes on past it.
+  X11Clipboard(::Display *dpy, ::Window root, std::function<bool()> lost);
+  ~X11Clipboard();
+
+  // Takes the clipboard with `utf8` at the server time `time` (CurrentTime when none is known).
+  void set(const std::string &utf8, Time time);
+  // The clipboard's text: ours when we hold it, else asked of the client that holds it (a wait of at
+  // most a few seconds); false when nobody holds it or the holder gives no text.
+  bool get(std::string *utf8, Time time);
+  // Takes the events that concern the clipboard (a request for our text, another client taking the
+  // clipboard); true when the event was one of them.
+  bool take(const XEvent &e);
+
+ private:
+  void answer(const XSelectionRequestEvent &r);
+  bool convert(Atom target, Time time, std::string *out);
+  bool waitFor(int type, const std::function<bool(const XEvent &)> &match, XEvent *e);
+
+  ::Display *dpy_;
+  ::Window window_;  // holds the clipboard and receives what is asked for
+  std::function<bool()> lost_;
+  Atom clipboard_, targets_, utf8_, text_, textPlain_, timestamp_, incr_, property_;
+  std::string held_;  // the text we offer while `owned_`
+  bool owned_ = false;
+  Time since_ = CurrentTime;
+};
+
+}  // namespace w32d
