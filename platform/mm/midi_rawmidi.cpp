@@ -126,8 +126,10 @@ class RawMidiOut : public MidiOutDevice {
       ssize_t n = ::write(fd_, bytes + done, count - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        _log(1, "MIDI output %s: write failed (errno %d)\n", path_.c_str(), errno);
-        return MMSYSERR_ERROR;
+        const int err = n < 0 ? errno : 0;
+        _log(1, "MIDI output %s: write failed (errno %d)\n", path_.c_str(), err);
+        // The device is gone (unplugged, its line closed): it must be opened again.
+        return err == EIO || err == ENODEV || err == ENXIO ? MMSYSERR_NODRIVER : MMSYSERR_ERROR;
       }
       done += size_t(n);
     }
