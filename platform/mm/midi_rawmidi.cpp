@@ -45,7 +45,7 @@ class RawMidiIn : public MidiInDevice {
   MMRESULT Attach(const std::shared_ptr<MidiInStream> &stream) override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ >= 0) return MMSYSERR_ALLOCATED;
-    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       _log(1, "MIDI input %s would not open (errno %d)\n", path_.c_str(), errno);
       return OpenError(errno);
@@ -103,7 +103,7 @@ class RawMidiOut : public MidiOutDevice {
   MMRESULT Open() override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ >= 0) return MMSYSERR_ALLOCATED;
-    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       _log(1, "MIDI output %s would not open (errno %d)\n", path_.c_str(), errno);
       return OpenError(errno);
