@@ -133,7 +133,8 @@ private:
   void OpenCurrentType(BYTE id);
   // The application's stored names: the current record's and its entry id's.
   void StoreNames(BYTE id);
-  void OpenMidi();
+  // The ports of the devices chosen; again: only those of the names chosen, none in their place.
+  void OpenMidi(bool again = false);
   void CloseMidi();
   // A send found the output port gone (the interface unplugged, the unit's line closed): both ports are
   // opened again by the names chosen; whether the output is open now. Not while a received message's

@@ -12,10 +12,10 @@ constexpr int kMidiBuffers = 10;
 constexpr UINT kHeaderSize = sizeof(MIDIHDR);
 }  // namespace
 
-void CTqeqHost::OpenMidi() {
+void CTqeqHost::OpenMidi(bool again) {
   UINT inId = 0;
   UINT outId = 0;
-  if (!m_services.GetMidiDeviceIds(&inId, &outId)) return;
+  if (!(again ? m_services.GetChosenMidiDeviceIds(&inId, &outId) : m_services.GetMidiDeviceIds(&inId, &outId))) return;
   MMRESULT rc = midiInOpen(&m_midiIn, inId, reinterpret_cast<DWORD_PTR>(m_services.MainWindow()), 0,
                            CALLBACK_WINDOW);
   if (rc != MMSYSERR_NOERROR) {
@@ -141,7 +141,7 @@ bool CTqeqHost::ReopenGoneMidi() {
   if (m_inMidiInput) return false;
   _log(1, "CTqeqHost: the MIDI port is gone; opening it again\n");
   CloseMidi();
-  OpenMidi();
+  OpenMidi(true);
   m_midiGone = m_midiOut == nullptr;
   return !m_midiGone;
 }

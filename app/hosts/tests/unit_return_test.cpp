@@ -181,10 +181,10 @@ protected:
   }
 
   std::unique_ptr<UnitLine> line;
+  std::string m_link;  // the raw MIDI device's name, in a folder of the test's own
 
 private:
   char m_folder[32] = "/tmp/unit-return-XXXXXX";
-  std::string m_link;
 };
 
 TEST_P(UnitReturn, StoppedIsShownGoneAndStartedAgainOnItsPortIsFoundAgain) {
@@ -194,8 +194,9 @@ TEST_P(UnitReturn, StoppedIsShownGoneAndStartedAgainOnItsPortIsFoundAgain) {
   ASSERT_TRUE(RunUntil([&] { return Found(); }, 30000, 1000)) << "never found";
   EXPECT_EQ(eq->GetTitleText().Find("[No Device Found]"), -1);
 
-  // The unit stops: its line hangs up.
+  // The unit stops: its line hangs up (and a MIDI unit's link goes with it, as the unit programs leave).
   line.reset();
+  if (GetParam().midi) unlink(m_link.c_str());
   ASSERT_TRUE(RunUntil([&] { return ShownGone(); }, 60000)) << "still shown as there";
   // A gain typed meanwhile reaches no unit and does not bring the device back.
   Device()->SetGain(0, 3.0f);
