@@ -115,6 +115,8 @@ public:
   BYTE* m_midiBlockData = nullptr;
   MIDIHDR* m_midiHeaders[10] = {};
   DWORD m_midiBufferSize = 256;    // per buffer, header included
+  bool m_midiGone = false;         // the ports went away under a send; each send tries them again
+  bool m_inMidiInput = false;      // a received message is with the plug-in
   DeviceTypeList m_types;  // newest first
   DeviceType* m_pCurrentType = nullptr;
   ExternalDeviceList m_devices;
@@ -131,8 +133,15 @@ private:
   void OpenCurrentType(BYTE id);
   // The application's stored names: the current record's and its entry id's.
   void StoreNames(BYTE id);
-  void OpenMidi();
+  // The ports of the devices chosen; again: only those of the names chosen, none in their place.
+  void OpenMidi(bool again = false);
   void CloseMidi();
+  // A send found the output port gone (the interface unplugged, the unit's line closed): both ports are
+  // opened again by the names chosen; whether the output is open now. Not while a received message's
+  // buffer is in the plug-in's hands.
+  bool ReopenGoneMidi();
+  // One system-exclusive message out: the header prepared again on the open port and sent.
+  MMRESULT SendPrepared(MIDIHDR* header);
   // Takes a created plug-in object as a new type, or reports it as not compatible.
   void AddType(struct DiscoveredPlugin& plugin);
 

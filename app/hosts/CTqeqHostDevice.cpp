@@ -123,6 +123,7 @@ void CTqeqHost::Close() {
   m_pCurrentType = nullptr;
   m_pCurrentDevice = nullptr;
   CloseMidi();
+  m_midiGone = false;
 }
 
 void CTqeqHost::GetCurrentNames(CString& deviceName, CString& channelName) {

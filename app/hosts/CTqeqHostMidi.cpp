@@ -12,10 +12,10 @@ constexpr int kMidiBuffers = 10;
 constexpr UINT kHeaderSize = sizeof(MIDIHDR);
 }  // namespace
 
-void CTqeqHost::OpenMidi() {
+void CTqeqHost::OpenMidi(bool again) {
   UINT inId = 0;
   UINT outId = 0;
-  if (!m_services.GetMidiDeviceIds(&inId, &outId)) return;
+  if (!(again ? m_services.GetChosenMidiDeviceIds(&inId, &outId) : m_services.GetMidiDeviceIds(&inId, &outId))) return;
   MMRESULT rc = midiInOpen(&m_midiIn, inId, reinterpret_cast<DWORD_PTR>(m_services.MainWindow()), 0,
                            CALLBACK_WINDOW);
   if (rc != MMSYSERR_NOERROR) {
@@ -112,8 +112,11 @@ int CTqeqHost::ProcessExclusive(MIDIHDR* header) {
     return 0;
   }
   int result = 0;
-  if (m_pCurrentType && m_pCurrentType->device && !m_services.GetBusy())
+  if (m_pCurrentType && m_pCurrentType->device && !m_services.GetBusy()) {
+    m_inMidiInput = true;
     result = m_pCurrentType->device->ProcessExclusive(header);
+    m_inMidiInput = false;
+  }
   midiInUnprepareHeader(m_midiIn, header, kHeaderSize);
   header->dwUser = 0;
   header->dwFlags = MHDR_DONE;
@@ -134,39 +137,57 @@ int CTqeqHost::ProcessExclusive(MIDIHDR* header) {
   return result;
 }
 
+bool CTqeqHost::ReopenGoneMidi() {
+  if (m_inMidiInput) return false;
+  _log(1, "CTqeqHost: the MIDI port is gone; opening it again\n");
+  CloseMidi();
+  OpenMidi(true);
+  m_midiGone = m_midiOut == nullptr;
+  return !m_midiGone;
+}
+
 STDMETHODIMP CTqeqHost::SendShortMessage(EqHostCookie cookie, DWORD channel, DWORD status, DWORD data1,
                                          DWORD data2) {
   AFX_MANAGE_STATE(AfxGetAppModuleState());
   // The host's own program change passes the current type (none when no device is current).
-  if (!m_midiOut || cookie != reinterpret_cast<EqHostCookie>(m_pCurrentType)) return 1;
+  if (cookie != reinterpret_cast<EqHostCookie>(m_pCurrentType)) return 1;
+  if (!m_midiOut && !(m_midiGone && ReopenGoneMidi())) return 1;
   DWORD message = ((status | channel) & 0xFF) | ((data1 & 0xFF) << 8) | ((data2 & 0xFF) << 16);
   MMRESULT rc = midiOutShortMsg(m_midiOut, message);
+  if (rc == MMSYSERR_NODRIVER && ReopenGoneMidi()) rc = midiOutShortMsg(m_midiOut, message);
   _log(128, "CEq::SendShortMessage dw %x (%x %x %x %x) ret %d\n", static_cast<unsigned>(message),
        static_cast<unsigned>(channel), static_cast<unsigned>(status), static_cast<unsigned>(data1),
        static_cast<unsigned>(data2), static_cast<int>(rc));
   return rc == MMSYSERR_NOERROR ? 0 : 1;
 }
 
-STDMETHODIMP CTqeqHost::SendLongMessage(EqHostCookie cookie, MIDIHDR* header) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());
-  if (!m_midiOut || !IsCurrentCookie(cookie) || !header) return 1;
-  if (!(header->dwFlags & MHDR_DONE)) {
-    _log(128, "CTqeqHost::SendLongMessage, buffer busy\n");
-    return 0;
-  }
+MMRESULT CTqeqHost::SendPrepared(MIDIHDR* header) {
   MMRESULT rc = midiOutUnprepareHeader(m_midiOut, header, kHeaderSize);
   if (rc != MMSYSERR_NOERROR) {
     _log(128, "CTqeqHost::SendLongMessage unprepare failed %x\n", static_cast<unsigned>(rc));
-    return 1;
+    return rc;
   }
   rc = midiOutPrepareHeader(m_midiOut, header, kHeaderSize);
   if (rc != MMSYSERR_NOERROR) {
     _log(128, "CTqeqHost::SendLongMessage prepare failed %x\n", static_cast<unsigned>(rc));
-    return 1;
+    return rc;
   }
   _log(128, "CTqeqHost::SendLongMessage before\n");
   rc = midiOutLongMsg(m_midiOut, header, kHeaderSize);
   _log(128, "CTqeqHost::SendLongMessage rc=%d\n", static_cast<int>(rc));
   _hexLog(128, header->lpData, static_cast<int>(header->dwBufferLength));
+  return rc;
+}
+
+STDMETHODIMP CTqeqHost::SendLongMessage(EqHostCookie cookie, MIDIHDR* header) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  if (!IsCurrentCookie(cookie) || !header) return 1;
+  if (!m_midiOut && !(m_midiGone && ReopenGoneMidi())) return 1;
+  if (!(header->dwFlags & MHDR_DONE)) {
+    _log(128, "CTqeqHost::SendLongMessage, buffer busy\n");
+    return 0;
+  }
+  MMRESULT rc = SendPrepared(header);
+  if (rc == MMSYSERR_NODRIVER && ReopenGoneMidi()) rc = SendPrepared(header);
   return rc == MMSYSERR_NOERROR ? 0 : 1;
 }

@@ -61,6 +61,9 @@ public:
   virtual void SetStoredNames(const char* device, const char* channel) = 0;
   // The configured MIDI input and output resolved to device numbers; FALSE when either is missing.
   virtual BOOL GetMidiDeviceIds(UINT* in, UINT* out) = 0;
+  // The same, only when both devices of the names chosen are there now: none is taken in the place of one
+  // that is gone, and the names chosen stay.
+  virtual BOOL GetChosenMidiDeviceIds(UINT* in, UINT* out) { return GetMidiDeviceIds(in, out); }
   // External-device mode is on.
   virtual BOOL IsEqMode() = 0;
   // The EQ-curve display mode ("eqInverted") and the selected filter index.

@@ -431,6 +431,7 @@ public:
   CString StoredChannelName() override { return m_lastChannel; }
   void SetStoredNames(const char* device, const char* channel) override;
   BOOL GetMidiDeviceIds(UINT* in, UINT* out) override;
+  BOOL GetChosenMidiDeviceIds(UINT* in, UINT* out) override;
   BOOL IsEqMode() override { return m_bEqMode; }
   int GetEqCurveMode() override { return m_eqInverted; }
   void SetEqCurveMode(int mode) override;

@@ -35,6 +35,19 @@ BOOL CKaApp::GetMidiDeviceIds(UINT* in, UINT* out) {
   return TRUE;
 }
 
+BOOL CKaApp::GetChosenMidiDeviceIds(UINT* in, UINT* out) {
+  CMidiInDevice midiIn;
+  CMidiOutDevice midiOut;
+  midiIn.SetName(m_midiInName);
+  midiOut.SetName(m_midiOutName);
+  if (midiIn.setId() != kConfiguredDevice || midiOut.setId() != kConfiguredDevice) return FALSE;
+  m_midiInDevice = midiIn;
+  m_midiOutDevice = midiOut;
+  *in = static_cast<UINT>(midiIn.id);
+  *out = static_cast<UINT>(midiOut.id);
+  return TRUE;
+}
+
 void CKaApp::SetEqCurveMode(int mode) {
   m_eqInverted = mode;
   updateEqStatus(1);

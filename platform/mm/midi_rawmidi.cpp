@@ -45,7 +45,7 @@ class RawMidiIn : public MidiInDevice {
   MMRESULT Attach(const std::shared_ptr<MidiInStream> &stream) override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ >= 0) return MMSYSERR_ALLOCATED;
-    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       _log(1, "MIDI input %s would not open (errno %d)\n", path_.c_str(), errno);
       return OpenError(errno);
@@ -103,7 +103,7 @@ class RawMidiOut : public MidiOutDevice {
   MMRESULT Open() override {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ >= 0) return MMSYSERR_ALLOCATED;
-    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       _log(1, "MIDI output %s would not open (errno %d)\n", path_.c_str(), errno);
       return OpenError(errno);
@@ -126,8 +126,10 @@ class RawMidiOut : public MidiOutDevice {
       ssize_t n = ::write(fd_, bytes + done, count - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        _log(1, "MIDI output %s: write failed (errno %d)\n", path_.c_str(), errno);
-        return MMSYSERR_ERROR;
+        const int err = n < 0 ? errno : 0;
+        _log(1, "MIDI output %s: write failed (errno %d)\n", path_.c_str(), err);
+        // The device is gone (unplugged, its line closed): it must be opened again.
+        return err == EIO || err == ENODEV || err == ENXIO ? MMSYSERR_NODRIVER : MMSYSERR_ERROR;
       }
       done += size_t(n);
     }

@@ -201,6 +201,21 @@ TEST_F(Startup, NoMidiOutputPortMeansNoMidiOutput) {
   }
 }
 
+// The MIDI devices as the device host opens them again after one went away: only the devices of the names
+// chosen, none taken in their place, and the names chosen kept for when the device is back.
+TEST_F(Startup, ChosenMidiDevicesAreTakenOnlyByTheirNames) {
+  std::strcpy(app.m_midiInName, "Virtual MIDI 2");
+  std::strcpy(app.m_midiOutName, "Virtual MIDI 2");
+  UINT in = 99, out = 99;
+  ASSERT_TRUE(app.GetChosenMidiDeviceIds(&in, &out));
+  EXPECT_EQ(in, 1u);
+  EXPECT_EQ(out, 1u);
+  std::strcpy(app.m_midiOutName, "MIDI 0 0");  // an interface unplugged
+  EXPECT_FALSE(app.GetChosenMidiDeviceIds(&in, &out));
+  EXPECT_STREQ(app.m_midiOutName, "MIDI 0 0");
+  EXPECT_STREQ(app.m_midiInName, "Virtual MIDI 2");
+}
+
 // --- Sample-rate probe ----------------------------------------------------------
 
 TEST_F(Startup, DefaultRatesNeverOfferNinetySixKilohertz) {

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -304,6 +305,47 @@ TEST_F(Midi, RawMidiDevicesAreListedAfterTheVirtualPortsAndCarryBytes) {
   rmdir(dir);
   unsetenv("KA_RAWMIDI_DIR");
   EXPECT_EQ(midiOutGetNumDevs(), before);
+}
+
+// A raw MIDI device that is a terminal (a simulated unit's line): opening it never makes it the program's
+// controlling terminal, so the line hanging up sends the program no hang-up signal; a send on the hung-up line
+// says the device is gone.
+TEST_F(Midi, RawMidiDeviceOnATerminalIsNoControllingTerminalAndGoneWhenHungUp) {
+  char dir[] = "/tmp/mmrawmidiXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string link = std::string(dir) + "/midiC0D0";
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  ASSERT_EQ(symlink(ptsname(master), link.c_str()), 0);
+  setenv("KA_RAWMIDI_DIR", dir, 1);
+  const UINT id = W32_MIDI_VIRTUAL_PORTS;
+  ASSERT_EQ(midiOutGetNumDevs(), id + 1);
+
+  // A program started in a session of its own, without a terminal: 0 when the device did not become its terminal.
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setsid() < 0) _exit(2);
+    HMIDIOUT out = nullptr;
+    if (midiOutOpen(&out, id, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) _exit(3);
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
+    _exit(tty < 0 ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the raw MIDI device became the controlling terminal";
+
+  HMIDIOUT out = OpenOut(id);
+  ASSERT_EQ(midiOutShortMsg(out, 0x7F4592), MMSYSERR_NOERROR);
+  close(master);  // the line hangs up
+  EXPECT_EQ(midiOutShortMsg(out, 0x7F4592), MMSYSERR_NODRIVER);
+  midiOutClose(out);
+  unlink(link.c_str());
+  rmdir(dir);
+  unsetenv("KA_RAWMIDI_DIR");
+  midiOutGetNumDevs();
 }
 
 }  // namespace

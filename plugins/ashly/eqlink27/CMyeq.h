@@ -183,6 +183,8 @@ private:
   void FinishRequest();
   void Timeout();
   void Poll();
+  // A poll went unanswered; the third in a row loses the unit.
+  void MissPoll();
   void PumpSerial();
   void sendQSync();
   int SetEdgeIndex(int handle, float hz);

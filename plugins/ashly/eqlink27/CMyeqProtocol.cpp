@@ -145,6 +145,10 @@ void CMyeq::Timeout() {
   if (!Active()) return;
   FinishRequest();
   if (!m_pollCounted) return;
+  MissPoll();
+}
+
+void CMyeq::MissPoll() {
   m_pollCounted = false;
   if (++m_lostPolls < kLostPolls) return;
   m_lostPolls = 0;
@@ -154,7 +158,13 @@ void CMyeq::Timeout() {
 
 void CMyeq::Poll() {
   SendIdRequest();
-  if (m_responsePending) m_pollCounted = true;
+  if (m_responsePending) {
+    m_pollCounted = true;
+  } else if (Active() && !m_serialMode) {
+    // The host refused the request (its MIDI port gone): no answer can come; the next poll follows.
+    m_pollTimer = kPollMs;
+    MissPoll();
+  }
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {

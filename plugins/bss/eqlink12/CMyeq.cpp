@@ -172,6 +172,10 @@ void CMyeq::ResponseTimeout() {
   ClearRequest();
   if (!m_awaitingAnswer) return;
   m_awaitingAnswer = false;
+  MissAnswer();
+}
+
+void CMyeq::MissAnswer() {
   if (++m_missedAnswers < kMissedAnswersLost) return;
   m_missedAnswers = 0;
   m_programPending = true;
@@ -182,7 +186,13 @@ void CMyeq::ResponseTimeout() {
 
 void CMyeq::Poll() {
   SendIdRequest();
-  if (m_requestPending) m_awaitingAnswer = true;
+  if (m_requestPending) {
+    m_awaitingAnswer = true;
+  } else if (Online() && IsActive() == S_OK) {
+    // The host refused the request (its MIDI port gone): no answer can come; the next poll follows.
+    m_pollTimer = 3000;
+    MissAnswer();
+  }
 }
 
 void CMyeq::SelectChannel() {

@@ -261,6 +261,8 @@ private:
   void MarkParameterSent();
   void ResponseTimeout();
   void Poll();
+  // An identification poll went unanswered; the third in a row loses the device.
+  void MissAnswer();
   void TakeOverProgram();
   void SelectChannel();
   void ConfigurationMismatch(int received);

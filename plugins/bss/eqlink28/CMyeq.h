@@ -193,6 +193,8 @@ private:
   void FinishRequest();
   void ParameterSent();
   void Timeout();
+  // The sixth poll in a row without an answer: the unit is shown gone until it answers again.
+  void LoseUnit();
   void Poll();
   void TakeProgram(const uint8_t* message, size_t size);
   void TakeIdResponse(const uint8_t* message, size_t size);

@@ -119,7 +119,10 @@ void CMyeq::ParameterSent() {
 }
 
 void CMyeq::Timeout() {
-  if (!m_cycle.TimedOutAndLost(Active())) return;
+  if (m_cycle.TimedOutAndLost(Active())) LoseUnit();
+}
+
+void CMyeq::LoseUnit() {
   m_programPending = true;
   const bool wasDetected = Detected();
   m_type = 255;
@@ -129,6 +132,7 @@ void CMyeq::Timeout() {
 void CMyeq::Poll() {
   SendIdRequest();
   if (m_cycle.Pending()) m_cycle.PollSent();
+  else if (Active() && m_cycle.PollNotSent()) LoseUnit();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {

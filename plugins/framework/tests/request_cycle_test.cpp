@@ -76,6 +76,31 @@ TEST(RequestCycle, AnAnswerOrARequestThatIsNoPollCountsNoMiss) {
   EXPECT_EQ(cycle.PollTimer(), 0);
 }
 
+// A line that refuses every request: each poll counts as unanswered, and polling goes on every 3000 ms.
+TEST(RequestCycle, PollsThatCannotGoOutLoseTheUnitAndPollingGoesOn) {
+  RequestCycle cycle{2};
+  int polls = 0, lost = 0;
+  const auto run = [&](int ms) {
+    for (int t = 0; t < ms; t += 50)
+      cycle.Tick(50, [] {}, [&] {
+        ++polls;
+        if (cycle.PollNotSent()) ++lost;
+      });
+  };
+  cycle.PollIn(50);
+  run(50);
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(lost, 0);
+  EXPECT_FALSE(cycle.Pending());
+  EXPECT_EQ(cycle.PollTimer(), RequestCycle::kPollMs);
+  run(RequestCycle::kPollMs);
+  EXPECT_EQ(polls, 2);
+  EXPECT_EQ(lost, 1);
+  run(2 * RequestCycle::kPollMs);
+  EXPECT_EQ(polls, 4);
+  EXPECT_EQ(lost, 2);
+}
+
 TEST(RequestCycle, BetweenRequestsTheStoppedPollTimerPollsAtOnceAndWaitsWhilePending) {
   Silent unit;
   unit.Run(50, true);

@@ -24,11 +24,15 @@ class Transport : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(registry.made());
+    EnterAsCom4(peer);
+  }
+  // The peer's terminal entered as serial port COM 4.
+  static void EnterAsCom4(const PtyPeer& line) {
     HKEY key = nullptr;
     RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                    nullptr);
-    RegSetValueEx(key, "COM4", 0, REG_SZ, reinterpret_cast<const BYTE*>(peer.DevicePath().c_str()),
-                  static_cast<DWORD>(peer.DevicePath().size() + 1));
+    RegSetValueEx(key, "COM4", 0, REG_SZ, reinterpret_cast<const BYTE*>(line.DevicePath().c_str()),
+                  static_cast<DWORD>(line.DevicePath().size() + 1));
     RegCloseKey(key);
   }
   // Bytes written by the peer reach the port's queue a moment later; a loaded
@@ -114,6 +118,25 @@ TEST_F(Transport, LineControlsReopenAndReachTheLine) {
   AwaitInput(1);
   EXPECT_TRUE(port.Purge(false, true));
   EXPECT_EQ(port.GetInQueue(), 0u);
+}
+
+// The unit's line hangs up (its program stopped, an adapter pulled): the port keeps the gone line while its name
+// leads nowhere else, and takes the line the name leads to once one opens there (the unit started again).
+TEST_F(Transport, GoneLineIsReplacedByTheOneItsNameLeadsTo) {
+  ASSERT_TRUE(port.Open(4, "19200,n,8,1"));
+  const BYTE id[3] = {0xF0, 0x06, 0xF7};
+  peer.Close();
+  EXPECT_FALSE(port.Write(id, 3));
+  EXPECT_EQ(port.GetInQueue(), 0u);
+  EXPECT_TRUE(port.IsOpen());
+  PtyPeer again;
+  EnterAsCom4(again);
+  // Looked for again at most every second.
+  ASSERT_TRUE(katesting::WaitUntil([&] { return port.Write(id, 3) != FALSE; }, {}, katesting::WaitLimitMs(), 100));
+  EXPECT_EQ(again.Receive(3, 2000), Bytes(id, id + 3));
+  again.Send({0xF0, 0x07, 0xF7});
+  ASSERT_TRUE(katesting::WaitUntil([&] { return port.GetInQueue() >= 3; }, {}, katesting::WaitLimitMs(), 1));
+  EXPECT_EQ(port.ReadTimeout(), 500u);
 }
 
 TEST_F(Transport, RingKeepsOneCopyOfAPendingMessageAndHoldsNinetyNine) {

@@ -28,6 +28,12 @@ bool RequestCycle::CountMiss() {
   return true;
 }
 
+bool RequestCycle::PollNotSent() {
+  m_pollTimer = kPollMs;
+  m_pollOutstanding = true;
+  return CountMiss();
+}
+
 bool RequestCycle::TimedOutAndLost(bool active) {
   _log(128, "CMyeq::Timeout:\n");
   if (!active) return false;

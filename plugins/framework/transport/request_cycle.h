@@ -65,6 +65,9 @@ public:
   bool TakeProgramAnswer(bool local);
   // After a poll: whether it made a request pending (then its time-out counts as a miss).
   void PollSent() { m_pollOutstanding = m_pending; }
+  // A poll whose request could not go out (the line refused it) is a poll without an answer: the next
+  // one follows in 3000 ms; true when it was the last allowed to go unanswered (the unit is lost).
+  bool PollNotSent();
   // A time-out: true when it was the last poll allowed to go unanswered (the count starts again).
   bool CountMiss();
 

@@ -8,24 +8,52 @@ BOOL CSerialPort::Open(int port, const char* settings) {
   m_port = port;
   m_settings = settings ? settings : "";
   if (IsOpen()) return FALSE;
+  m_readMs = m_writeMs = 500;
+  m_handle = OpenLine();
+  return IsOpen();
+}
+
+HANDLE CSerialPort::OpenLine() {
   char name[] = "COM0";
-  name[3] = static_cast<char>('0' + port);
-  m_handle = CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (m_handle == INVALID_HANDLE_VALUE) return FALSE;
+  name[3] = static_cast<char>('0' + m_port);
+  HANDLE handle = CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return handle;
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
-  bool ok = SetupComm(m_handle, 4096, 4096) && BuildCommDCB(m_settings.c_str(), &dcb);
+  bool ok = SetupComm(handle, 4096, 4096) && BuildCommDCB(m_settings.c_str(), &dcb);
   if (ok) {
     dcb.fBinary = 1;
     dcb.fDtrControl = DTR_CONTROL_ENABLE;
     dcb.fRtsControl = RTS_CONTROL_ENABLE;
-    ok = SetCommState(m_handle, &dcb) && SetTimeouts(500, 500);
+    COMMTIMEOUTS timeouts{MAXDWORD, 0, m_readMs, 0, m_writeMs};
+    ok = SetCommState(handle, &dcb) && SetCommTimeouts(handle, &timeouts);
   }
   if (!ok) {
-    Close();
-    return FALSE;
+    PurgeComm(handle, PURGE_TXCLEAR);
+    PurgeComm(handle, PURGE_RXCLEAR);
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
   }
-  return TRUE;
+  return handle;
+}
+
+void CSerialPort::ReplaceGoneLine() {
+  DWORD errors = 0;
+  COMSTAT status{};
+  if (!IsOpen() || m_settings.empty() || ClearCommError(m_handle, &errors, &status)) {
+    m_triedSinceGone = false;
+    return;
+  }
+  const DWORD now = GetTickCount();
+  if (m_triedSinceGone && now - m_goneTriedAt < kGoneRetryMs) return;
+  m_triedSinceGone = true;
+  m_goneTriedAt = now;
+  // The name may still lead to the gone line, which is held here: that one is refused.
+  HANDLE handle = OpenLine();
+  if (handle == INVALID_HANDLE_VALUE) return;
+  CloseHandle(m_handle);
+  m_handle = handle;
+  m_triedSinceGone = false;
 }
 
 BOOL CSerialPort::SetTimeouts(DWORD readMs, DWORD writeMs) {
@@ -36,6 +64,7 @@ BOOL CSerialPort::SetTimeouts(DWORD readMs, DWORD writeMs) {
     return FALSE;
   }
   m_readMs = readMs;
+  m_writeMs = writeMs;
   return TRUE;
 }
 
@@ -48,6 +77,7 @@ void CSerialPort::Close() {
 }
 
 BOOL CSerialPort::ReopenWhenClosed() {
+  ReplaceGoneLine();
   if (!IsOpen() && !m_settings.empty()) Open(m_port, m_settings.c_str());
   return IsOpen();
 }
@@ -65,6 +95,7 @@ BOOL CSerialPort::Read(void* bytes, DWORD count) {
 }
 
 DWORD CSerialPort::GetInQueue() {
+  ReplaceGoneLine();
   if (!IsOpen()) return 0;
   DWORD errors = 0;
   COMSTAT status{};

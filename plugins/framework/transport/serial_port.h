@@ -1,7 +1,10 @@
 // A device plug-in's own serial port: one COM port opened with a settings
 // text such as "19200,n,8,1", blocking reads and writes with fixed time-outs,
 // and a lazy reopen with the remembered port and settings when a read or a
-// write finds it closed. Failures are reported by the results only.
+// write finds it closed. A port whose line is gone (a USB adapter pulled, the
+// unit's terminal closed) is opened again by its name as soon as the name
+// leads to a device that opens, so a unit that comes back on its port is
+// reached again. Failures are reported by the results only.
 #pragma once
 
 #include <afx/CObject.h>
@@ -32,7 +35,7 @@ public:
   // TRUE only when every byte went through.
   BOOL Write(const void* bytes, DWORD count);
   BOOL Read(void* bytes, DWORD count);
-  // Bytes waiting in the receive queue; 0 when closed.
+  // Bytes waiting in the receive queue; 0 when closed or while the line is gone.
   DWORD GetInQueue();
   // The line controls of an RS-485 turnaround. Each reopens a closed port
   // first and gives FALSE when it stays closed, else the system's result.
@@ -45,11 +48,22 @@ public:
 
   int PortNumber() const { return m_port; }
 
+  // How often a gone line's name is tried again.
+  static constexpr DWORD kGoneRetryMs = 1000;
+
 private:
   BOOL ReopenWhenClosed();
+  // The port of the remembered name and settings, set up; INVALID_HANDLE_VALUE when it does not open.
+  HANDLE OpenLine();
+  // While the line held is gone: the port its name leads to now, once it opens (tried at most every
+  // kGoneRetryMs); until then the gone one is kept, and its reads and writes fail.
+  void ReplaceGoneLine();
 
   int m_port = 0;
   std::string m_settings;
   DWORD m_readMs = 500;
+  DWORD m_writeMs = 500;
   HANDLE m_handle = INVALID_HANDLE_VALUE;
+  bool m_triedSinceGone = false;
+  DWORD m_goneTriedAt = 0;
 };

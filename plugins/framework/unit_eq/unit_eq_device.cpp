@@ -73,7 +73,8 @@ void UnitEqDevice::TakePanelTitle(DWORD minorId) {
 HRESULT UnitEqDevice::OnTimer(DWORD elapsedMs) {
   m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { RequestTimedOut(); }, [this] {
     SendIdRequest();
-    m_cycle.PollSent();
+    if (m_cycle.Pending()) m_cycle.PollSent();
+    else if (IsActive() == S_OK && m_cycle.PollNotSent()) LoseUnit();
   });
   return S_OK;
 }
@@ -83,7 +84,10 @@ void UnitEqDevice::RequestTimedOut() {
   if (IsActive() != S_OK) return;
   m_cycle.Finish();
   RequestDropped();
-  if (!m_cycle.CountMiss()) return;
+  if (m_cycle.CountMiss()) LoseUnit();
+}
+
+void UnitEqDevice::LoseUnit() {
   m_programPending = true;
   const bool wasDetected = HardwareDetected();
   UnitLost();

@@ -113,7 +113,8 @@ public:
 
   // The units asked one request at a time over MIDI (the Varicurve, the 3600): the host's tick runs
   // the request cycle; a reply missed is dropped (RequestDropped) and, after the polls the cycle
-  // allows, the unit counts as lost (UnitLost); a poll due sends the identity request.
+  // allows, the unit counts as lost (UnitLost); a poll due sends the identity request (one the line
+  // refuses counts as unanswered).
   STDMETHOD(OnTimer)(DWORD elapsedMs) override;
   // A system-exclusive message of at least seven bytes goes to TakeMessage; always 0.
   STDMETHOD(ProcessExclusive)(MIDIHDR* header) override;
@@ -153,6 +154,8 @@ protected:
   virtual void TakeMessage(const uint8_t*, size_t) {}
   // The request under way got no reply in time.
   void RequestTimedOut();
+  // The last poll allowed went unanswered: the unit is shown gone until it answers again.
+  void LoseUnit();
   virtual void RequestDropped() {}
   // The unit no longer counts as there (HardwareDetected turns false).
   virtual void UnitLost() {}
