@@ -9,6 +9,8 @@
 
 #include <win32/controls.h>
 
+#include <fstream>
+
 namespace {
 
 class EqWindowInFrame : public DeviceFrameFixture {
@@ -444,5 +446,42 @@ TEST_F(EqWindowInFrame, NewRefusesWhenTheChannelHasNoFilterLeft) {
   Run(1500);
   EXPECT_EQ(unit.EditBuffer().filterCount, 18);
 }
+
+
+// Store On Disk with a comment: the comment goes into the file, while the headline keeps the name of the
+// unit's program, no longer marked changed; the next edit marks it.
+TEST_F(EqWindowInFrame, StoredOnDiskTheProgramKeepsItsOwnNameAndTheNextEditMarksIt) {
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  HWND window = EqWindow();
+  Command(CKaView::kCmdNextFilter);
+  Type(window, 4404, "3");
+  ASSERT_TRUE(RunUntil([&] { return std::string(app.eqHost->GetTitleText()) == " STAGE   *"; }));
+
+  const std::string file = (folder / "cut.eqp").string();
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, 1268); });
+  modals.otherwise([&](HWND dialog) {
+    HWND child = katesting::FileDialogTemplateChild(dialog, 1260);
+    ASSERT_NE(child, nullptr);
+    katesting::SetItemText(child, 1260, "1k cut -6dB 1oct");
+    katesting::SetItemText(dialog, edt1, file);
+    katesting::PressButton(dialog, IDOK);
+  });
+  katesting::PressButton(window, 34404);
+  EXPECT_EQ(std::string(app.eqHost->GetTitleText()), " STAGE   ");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::ifstream stored(file, std::ios::binary);
+  char comment[80] = "";
+  stored.seekg(24);
+  stored.read(comment, sizeof comment);
+  EXPECT_STREQ(comment, "1k cut -6dB 1oct");
+  Run(1000);
+  EXPECT_EQ(std::string(app.eqHost->GetTitleText()), " STAGE   ");
+
+  Type(window, 4404, "0");
+  EXPECT_TRUE(RunUntil([&] { return std::string(app.eqHost->GetTitleText()) == " STAGE   *"; }));
+}
+
 
 }  // namespace
