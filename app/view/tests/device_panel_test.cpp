@@ -484,4 +484,46 @@ TEST_F(EqWindowInFrame, StoredOnDiskTheProgramKeepsItsOwnNameAndTheNextEditMarks
 }
 
 
+// A slip of the keys in a number field of the EQ window retunes nothing: the filter keeps its value, the unit
+// gets no message, and the field shows the value again.
+TEST_F(EqWindowInFrame, ATextThatIsNoNumberKeepsTheValueAndSendsNothing) {
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  HWND window = EqWindow();
+  Command(CKaView::kCmdNextFilter);
+  const short h = static_cast<short>(app.eqHost->m_selectedFilter);
+  ASSERT_GE(h, 0);
+  // The unit's parameter messages (the program's periodic requests aside).
+  auto parameterSent = [&] {
+    for (const auto& m : unit.Received())
+      if (m.size() > 6 && m[5] == 0x0E) return true;
+    return false;
+  };
+  for (int field : {4400, 4402, 4404}) {
+    for (const char* slip : {"abc", "-", "."}) {
+      const std::string shown = katesting::ItemText(window, field);
+      float hz = 0, octaves = 0, db = 0;
+      device->GetFreq(&hz, h);
+      device->GetBandwidth(&octaves, h);
+      device->GetGain(&db, h);
+      unit.ClearReceived();
+      Type(window, field, slip);
+      Run(500);
+      EXPECT_FALSE(parameterSent()) << field << " \"" << slip << "\"";
+      float after = 0;
+      device->GetFreq(&after, h);
+      EXPECT_EQ(after, hz) << field << " \"" << slip << "\"";
+      device->GetBandwidth(&after, h);
+      EXPECT_EQ(after, octaves) << field << " \"" << slip << "\"";
+      device->GetGain(&after, h);
+      EXPECT_EQ(after, db) << field << " \"" << slip << "\"";
+      EXPECT_EQ(katesting::ItemText(window, field), shown) << field << " \"" << slip << "\"";
+    }
+  }
+  // A number typed there still goes out.
+  unit.ClearReceived();
+  Type(window, 4400, "2000");
+  EXPECT_TRUE(RunUntil(parameterSent));
+}
+
 }  // namespace
