@@ -265,9 +265,14 @@ std::vector<std::string> BssUnit::Describe(const std::vector<uint8_t>& m) const 
     const std::string channel = " on channel " + Hex(m[6]);
     static const char* const kFields[4] = {"type", "frequency index", "gain index", "bandwidth index"};
     for (int base : {l.inputFilterParameter, l.outputFilterParameter})
-      if (number >= base && number < base + 4)
+      if (number >= base && number < base + 4) {
+        const int index = static_cast<int>(value & 0xFF);
+        const std::string shown[4] = {"", " (" + Number(dms::IndexToFreq(index, l.freqHi), "%.1f") + " Hz)",
+                                      " (" + Number(l.gain.Value(index), "%.1f") + " dB)",
+                                      " (" + Number(dms::IndexToBandwidth(index), "%.2f") + " oct)"};
         return {"filter #" + std::to_string(value >> 8) + channel + ": " + kFields[number - base] + " = " +
-                std::to_string(value & 0xFF)};
+                std::to_string(index) + shown[number - base]};
+      }
     if (number == 151) return {"new filter" + channel};
     if (number == 139 && value >= 1 && value <= 60)
       return {"stored as memory " + std::to_string(value) + " " + nameOf(m_memories[value - 1])};

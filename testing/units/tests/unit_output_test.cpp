@@ -37,7 +37,7 @@ TEST(UnitOutput, EachChangeIsPrintedWithItsValueOrName) {
       {SYMETRIX_UNIT, SymetrixFrame(symetrix::kParameterWrite, 255), {"every setting:", "parameters 192-193:"}},
       // Filter 2 of output 1 to frequency index 100, the whole dump of a program with its three filters.
       {BSS_UNIT, {0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, 0x60, 108 & 0x7F, 108 >> 7, 100, 4, 0xF7},
-       {"filter #2 on channel 60: frequency index = 100"}},
+       {"filter #2 on channel 60: frequency index = 100 ("}},
   };
   for (const auto& c : cases) {
     katesting::UnitProcess unit(c.program, {});
