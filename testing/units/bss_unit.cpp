@@ -1,6 +1,11 @@
 #include <kaunits/bss_unit.h>
+#include <kaunits/unit_program.h>
+
+#include <bss_sysex.h>
+#include <value_tables.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace kaunits {
@@ -219,6 +224,79 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
       break;
   }
   return answers;
+}
+
+namespace {
+std::string Number(float value, const char* format) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+std::string Hex(int code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X", code);
+  return text;
+}
+}  // namespace
+
+std::vector<std::string> BssUnit::Describe(const std::vector<uint8_t>& m) const {
+  const dms::Layout& l = *m_layout;
+  auto nameOf = [](const BssProgram& p) {
+    const std::string name = bss::FromDeviceName(p.image + 10);
+    return UnitProgram::NameText(name.data(), name.size());
+  };
+  auto filterText = [&](const uint8_t* f) {
+    return "channel " + Hex(f[l.filter.channel]) + ", type " + std::to_string(f[l.filter.type]) + ", " +
+           Number(dms::IndexToFreq(f[l.filter.freq], l.freqHi), "%.1f") + " Hz, " +
+           Number(l.gain.Value(f[l.filter.gain]), "%.1f") + " dB, " +
+           Number(dms::IndexToBandwidth(f[l.filter.bandwidth]), "%.2f") + " oct";
+  };
+  if (m.size() >= 2 && (m[0] & 0xF0) == 0xC0) {
+    if ((m[0] & 0x0F) != m_channel || m[1] >= 60) return {};
+    return {"program change: memory " + std::to_string(m[1] + 1) + " " + nameOf(m_memories[m[1]])};
+  }
+  if (m.size() < 8 || m[0] != 0xF0 || m[4] != m_channel) return {};
+  if (m[5] == 0x06) return {"identity asked"};
+  if (m[5] == 0x02) return {m[6] == 0 ? std::string("edit buffer read") : "memory " + std::to_string(m[6]) + " read"};
+  if (m[5] == m_parameterFunction && m.size() >= 10) {
+    uint32_t value = 0;
+    for (size_t i = 9; i + 1 < m.size() && i < 13; ++i) value |= static_cast<uint32_t>(m[i] & 0x7F) << (7 * (i - 9));
+    const int number = m[7] | ((m[8] & 1) << 7);
+    const std::string channel = " on channel " + Hex(m[6]);
+    static const char* const kFields[4] = {"type", "frequency index", "gain index", "bandwidth index"};
+    for (int base : {l.inputFilterParameter, l.outputFilterParameter})
+      if (number >= base && number < base + 4) {
+        const int index = static_cast<int>(value & 0xFF);
+        const std::string shown[4] = {"", " (" + Number(dms::IndexToFreq(index, l.freqHi), "%.1f") + " Hz)",
+                                      " (" + Number(l.gain.Value(index), "%.1f") + " dB)",
+                                      " (" + Number(dms::IndexToBandwidth(index), "%.2f") + " oct)"};
+        return {"filter #" + std::to_string(value >> 8) + channel + ": " + kFields[number - base] + " = " +
+                std::to_string(index) + shown[number - base]};
+      }
+    if (number == 151) return {"new filter" + channel};
+    if (number == 139 && value >= 1 && value <= 60)
+      return {"stored as memory " + std::to_string(value) + " " + nameOf(m_memories[value - 1])};
+    if (number >= 129 && number <= 136) {
+      const std::string name = bss::FromDeviceName(m_edit.image + 10);
+      const size_t letter = static_cast<size_t>(number - 129);
+      return {"program name letter " + std::to_string(letter + 1) + " = \"" + name.substr(std::min(letter, name.size()), 1) + "\""};
+    }
+    return {"parameter " + std::to_string(number) + channel + " = " + std::to_string(value)};
+  }
+  if (m[5] != m_dumpFunction) return {};
+  std::vector<std::string> lines = {"program " + nameOf(m_edit) + " taken, " + std::to_string(m_edit.filterCount) +
+                                    " filters, configuration " + std::to_string(m_edit.image[l.configuration])};
+  for (int i = 0; i < m_edit.filterCount; ++i)
+    lines.push_back("filter " + std::to_string(i + 1) + ": " + filterText(m_edit.Filter(i)));
+  for (int k = 0; k < l.outputs; ++k) {
+    const uint8_t* out = m_edit.Output(k);
+    std::string line = "output " + std::to_string(k + 1) + ":";
+    if (l.out.lowerFreq >= 0) line += " lower edge " + std::to_string(out[l.out.lowerFreq]);
+    if (l.out.upperFreq >= 0) line += ", upper edge " + std::to_string(out[l.out.upperFreq]);
+    if (l.out.mute >= 0) line += out[l.out.mute] ? ", muted" : ", not muted";
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 void BssMidiUnit::OnMessage(const uint8_t* bytes, size_t count) {

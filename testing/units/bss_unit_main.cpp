@@ -92,7 +92,10 @@ int main(int argc, char** argv) {
   }
   unit.EditBuffer() = kaunits::BssUnit::MakeProgram(unit.Layout(), 0, {60, 120, 160}, "DEMO");
   kaunits::BssSerialUnit serial(unit);
-  kaunits::UnitProgram::Loop loop = kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); });
+  kaunits::UnitProgram::Loop loop = {[&] { return unit.Received().size(); }, [&](size_t i) {
+                                       kaunits::UnitProgram::ShowMessage(unit.Received()[i]);
+                                       kaunits::UnitProgram::ShowChanges(unit.Describe(unit.Received()[i]));
+                                     }};
   loop.watch = false;  // the unit answers every identity request; its own hints say more
   loop.check = [&] {
     // Identified again and again but never asked for a program: the program

@@ -1,5 +1,9 @@
 #include <kaunits/midi_line.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace kaunits {
 
 namespace {
@@ -62,15 +66,28 @@ std::vector<std::vector<uint8_t>> MidiStreamSplitter::Feed(const uint8_t* bytes,
 
 int MidiLine::Pump(int waitMs) {
   int answers = 0;
+  // With a unit behind this one its answers are looked for often.
+  const int wait = m_thru >= 0 ? std::min(waitMs, 10) : waitMs;
   for (bool first = true;; first = false) {
-    const std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(first ? waitMs : 0);
+    const std::vector<uint8_t> bytes = m_pty.ReceiveAvailable(first ? wait : 0);
     if (bytes.empty()) break;
+    for (size_t done = 0; m_thru >= 0 && done < bytes.size();) {
+      const ssize_t n = ::write(m_thru, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
     for (const std::vector<uint8_t>& message : m_splitter.Feed(bytes.data(), bytes.size()))
       for (const std::vector<uint8_t>& answer : m_handler(message.data(), message.size())) {
         m_pty.Send(answer);
         ++answers;
       }
   }
+  uint8_t bytes[512];
+  for (ssize_t n; m_thru >= 0 && (n = ::read(m_thru, bytes, sizeof bytes)) > 0;)
+    for (const std::vector<uint8_t>& answer : m_thruSplitter.Feed(bytes, static_cast<size_t>(n))) {
+      m_pty.Send(answer);
+      ++answers;
+    }
   return answers;
 }
 

@@ -1,4 +1,5 @@
 #include <kaunits/symetrix_unit.h>
+#include <kaunits/unit_program.h>
 
 #include <symetrix_protocol.h>
 
@@ -129,6 +130,47 @@ std::vector<uint8_t> SymetrixUnit::Answer(const std::vector<uint8_t>& frame) {
         m_image[p] = data[2];
       }
       return ack;
+    }
+    default: return {};
+  }
+}
+
+std::vector<std::string> SymetrixUnit::Describe(const std::vector<uint8_t>& frame) const {
+  if (frame.size() < 6) return {};
+  const uint8_t* data = frame.data() + 5;
+  const size_t dataSize = frame.size() - 6;
+  auto memoryName = [this](int n) {
+    return UnitProgram::NameText(m_memories[n - 1].name.data(), m_memories[n - 1].name.size());
+  };
+  const bool memory = dataSize >= 1 && data[0] >= 1 && data[0] <= 8;
+  switch (frame[4]) {
+    case kStatusRequest: return {"status read"};
+    case kBlockRead:
+      if (dataSize >= 1 && data[0] == 0) return {"settings read"};
+      if (memory) return {"name of memory " + std::to_string(data[0]) + " read: " + memoryName(data[0])};
+      return {};
+    case kMemoryRecall:
+      if (!memory) return {};
+      return {"memory " + std::to_string(data[0]) + " recalled: " + memoryName(data[0])};
+    case kMemoryStore:
+      if (!memory) return {};
+      return {"stored as memory " + std::to_string(data[0]) + ": " + memoryName(data[0])};
+    case kOutputBypass:
+      if (dataSize < 1) return {};
+      return {std::string("output 1 ") + ((data[0] & 1) ? "bypassed" : "on") + ", output 2 " +
+              ((data[0] & 2) ? "bypassed" : "on")};
+    case kParameterWrite: {
+      if (dataSize < 3) return {};
+      const int p = data[1];
+      if (p == kNameParameter && dataSize >= 2 + kNameSize)
+        return {"name (parameter 218): " + UnitProgram::NameText(reinterpret_cast<const char*>(data + 2), kNameSize)};
+      if (p == 0 && dataSize == 2 + kImageSize) {
+        std::vector<std::string> rows = {"every setting:"};
+        for (std::string& row : UnitProgram::ValueRows("  parameters", data + 2, kImageSize, 0)) rows.push_back(row);
+        return rows;
+      }
+      if (dataSize == 3) return {"parameter " + std::to_string(p) + " = " + std::to_string(data[2])};
+      return UnitProgram::ValueRows("parameters", data + 2, dataSize - 2, p);
     }
     default: return {};
   }

@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
                        {[&] { return unit.Received().size(); },
                         [&](size_t i) {
                           const std::vector<uint8_t>& frame = unit.Received()[i];
-                          std::printf("<- command %02X, %zu bytes", frame[4], frame.size());
-                          if (frame[4] == 0xA0 && frame.size() > 6) std::printf(", parameter %d", frame[6]);
-                          std::printf("\n");
+                          std::printf("<- command %02X, %zu bytes\n", frame[4], frame.size());
+                          kaunits::UnitProgram::ShowChanges(unit.Describe(frame));
                         }});
 }

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -77,6 +81,10 @@ bool UnitProgram::Parse(int argc, char** argv, std::initializer_list<Option> opt
     const char* value = argv[++i];
     if (name == "--link") {
       m_link = value;
+      continue;
+    }
+    if (name == "--thru" && m_midi) {
+      m_thru = value;
       continue;
     }
     if (name == "--com") {
@@ -228,9 +236,74 @@ void UnitProgram::Watch(size_t received, int answers) {
     Hint("the program sent " + std::to_string(received) + " messages and none was for this unit");
 }
 
+namespace {
+// The lines typed at the unit so far (a part line waits for its end); none once the input has ended.
+std::vector<std::string> TypedLines() {
+  static std::string pending;
+  static bool ended = false;
+  std::vector<std::string> lines;
+  while (!ended) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, 0) <= 0 || !(in.revents & (POLLIN | POLLHUP))) break;
+    char bytes[256];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) {
+      ended = true;
+      break;
+    }
+    pending.append(bytes, static_cast<size_t>(n));
+  }
+  for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+    lines.push_back(pending.substr(0, end));
+  return lines;
+}
+}  // namespace
+
+std::optional<std::vector<uint8_t>> UnitProgram::ProgramChangeOf(const std::string& typed) const {
+  int channel = 1;
+  for (const auto& [name, value] : m_values)
+    if (name == "--channel") channel = value;
+  std::istringstream in(typed);
+  int program = 0;
+  bool read = static_cast<bool>(in >> program);
+  if (read && !(in >> std::ws).eof()) read = static_cast<bool>(in >> channel) && (in >> std::ws).eof();
+  if (!read || program < 1 || program > 128 || channel < 1 || channel > 16) {
+    if (typed.find_first_not_of(" \t\r") != std::string::npos)
+      std::printf("%s: type a program number (1 to 128) and, after it, a MIDI channel (1 to 16) to send a program change\n",
+                  m_name);
+    return std::nullopt;
+  }
+  const std::vector<uint8_t> change = {static_cast<uint8_t>(0xC0 | (channel - 1)), static_cast<uint8_t>(program - 1)};
+  std::printf("-> program change to program %d on MIDI channel %d (%02X %02X)\n", program, channel, change[0], change[1]);
+  return change;
+}
+
+int UnitProgram::OpenThru() const {
+  const int fd = ::open(m_thru.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  termios mode{};
+  if (fd < 0 || tcgetattr(fd, &mode) != 0) {
+    std::fprintf(stderr, "%s: cannot open %s, the unit to pass the MIDI line on to (start it first)\n", m_name,
+                 m_thru.c_str());
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  cfmakeraw(&mode);
+  tcsetattr(fd, TCSANOW, &mode);
+  std::printf("%s: what the program sends goes on to the unit at %s, and its answers back to the program\n", m_name,
+              m_thru.c_str());
+  return fd;
+}
+
+void UnitProgram::OfferProgramChanges() const {
+  std::printf("%s: type a program number and Return to send a program change (a MIDI channel after it for another channel)\n",
+              m_name);
+}
+
 void UnitProgram::Run(const Loop& loop) {
   size_t shown = 0;
   Run([&] {
+    if (loop.typed)
+      for (const std::string& typed : TypedLines()) loop.typed(typed);
     const int answers = loop.pump(200);
     if (loop.watch) Watch(loop.received(), answers);
     if (answers == 0) usleep(20000);  // also while the program has the line closed
@@ -259,13 +332,38 @@ std::string UnitProgram::MidiDeviceName() const {
 }
 
 void UnitProgram::ShowMessage(const std::vector<uint8_t>& message) {
-  std::string line;
+  // Every byte: a long message (a whole program) in rows of 16 below its first.
+  std::string rows;
   char hex[4];
-  for (size_t i = 0; i < message.size() && i < 16; ++i) {
+  for (size_t i = 0; i < message.size(); ++i) {
+    if (i > 0 && i % 16 == 0) rows += "\n   ";
     std::snprintf(hex, sizeof hex, "%02X ", message[i]);
-    line += hex;
+    rows += hex;
   }
-  std::printf("<- %s%s(%zu bytes)\n", line.c_str(), message.size() > 16 ? "... " : "", message.size());
+  std::printf("<- %s(%zu bytes)\n", rows.c_str(), message.size());
+}
+
+void UnitProgram::ShowChanges(const std::vector<std::string>& changes) {
+  for (const std::string& change : changes) std::printf("   %s\n", change.c_str());
+}
+
+std::vector<std::string> UnitProgram::ValueRows(const std::string& what, const uint8_t* values, size_t count,
+                                                int first) {
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < count; at += 16) {
+    const size_t end = std::min(count, at + 16);
+    std::string row = what + " " + std::to_string(first + static_cast<int>(at)) + "-" +
+                      std::to_string(first + static_cast<int>(end) - 1) + ":";
+    for (size_t i = at; i < end; ++i) row += " " + std::to_string(values[i]);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string UnitProgram::NameText(const char* bytes, size_t count) {
+  std::string name(bytes, strnlen(bytes, count));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return "\"" + name + "\"";
 }
 
 void UnitProgram::ShowMessage(const std::string& frame) {

@@ -15,6 +15,8 @@
 
 #include <win32/controls.h>
 
+#include <fstream>
+
 namespace {
 
 class EqWindowInFrame : public DeviceFrameFixture {
@@ -557,6 +559,84 @@ TEST_F(EqWindowInFrame, APortChangeKeepsTheModeOnScreen) {
   // The device asks the unit again, now through the other port.
   EXPECT_TRUE(RunUntil([&] { return !unit.Received().empty(); }));
   EXPECT_EQ(Device()->IsDetected(), S_OK);
+}
+
+// Store On Disk with a comment: the comment goes into the file, while the headline keeps the name of the
+// unit's program, no longer marked changed; the next edit marks it.
+TEST_F(EqWindowInFrame, StoredOnDiskTheProgramKeepsItsOwnNameAndTheNextEditMarksIt) {
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  HWND window = EqWindow();
+  Command(CKaView::kCmdNextFilter);
+  Type(window, 4404, "3");
+  ASSERT_TRUE(RunUntil([&] { return std::string(app.eqHost->GetTitleText()) == " STAGE   *"; }));
+
+  const std::string file = (folder / "cut.eqp").string();
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, 1268); });
+  modals.otherwise([&](HWND dialog) {
+    HWND child = katesting::FileDialogTemplateChild(dialog, 1260);
+    ASSERT_NE(child, nullptr);
+    katesting::SetItemText(child, 1260, "1k cut -6dB 1oct");
+    katesting::SetItemText(dialog, edt1, file);
+    katesting::PressButton(dialog, IDOK);
+  });
+  katesting::PressButton(window, 34404);
+  EXPECT_EQ(std::string(app.eqHost->GetTitleText()), " STAGE   ");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::ifstream stored(file, std::ios::binary);
+  char comment[80] = "";
+  stored.seekg(24);
+  stored.read(comment, sizeof comment);
+  EXPECT_STREQ(comment, "1k cut -6dB 1oct");
+  Run(1000);
+  EXPECT_EQ(std::string(app.eqHost->GetTitleText()), " STAGE   ");
+
+  Type(window, 4404, "0");
+  EXPECT_TRUE(RunUntil([&] { return std::string(app.eqHost->GetTitleText()) == " STAGE   *"; }));
+}
+
+
+// A slip of the keys in a number field of the EQ window retunes nothing: the filter keeps its value, the unit
+// gets no message, and the field shows the value again.
+TEST_F(EqWindowInFrame, ATextThatIsNoNumberKeepsTheValueAndSendsNothing) {
+  IEqDevice* device = EnterDeviceMode();
+  ASSERT_NE(device, nullptr);
+  HWND window = EqWindow();
+  Command(CKaView::kCmdNextFilter);
+  const short h = static_cast<short>(app.eqHost->m_selectedFilter);
+  ASSERT_GE(h, 0);
+  // The unit's parameter messages (the program's periodic requests aside).
+  auto parameterSent = [&] {
+    for (const auto& m : unit.Received())
+      if (m.size() > 6 && m[5] == 0x0E) return true;
+    return false;
+  };
+  for (int field : {4400, 4402, 4404}) {
+    for (const char* slip : {"abc", "-", "."}) {
+      const std::string shown = katesting::ItemText(window, field);
+      float hz = 0, octaves = 0, db = 0;
+      device->GetFreq(&hz, h);
+      device->GetBandwidth(&octaves, h);
+      device->GetGain(&db, h);
+      unit.ClearReceived();
+      Type(window, field, slip);
+      Run(500);
+      EXPECT_FALSE(parameterSent()) << field << " \"" << slip << "\"";
+      float after = 0;
+      device->GetFreq(&after, h);
+      EXPECT_EQ(after, hz) << field << " \"" << slip << "\"";
+      device->GetBandwidth(&after, h);
+      EXPECT_EQ(after, octaves) << field << " \"" << slip << "\"";
+      device->GetGain(&after, h);
+      EXPECT_EQ(after, db) << field << " \"" << slip << "\"";
+      EXPECT_EQ(katesting::ItemText(window, field), shown) << field << " \"" << slip << "\"";
+    }
+  }
+  // A number typed there still goes out.
+  unit.ClearReceived();
+  Type(window, 4400, "2000");
+  EXPECT_TRUE(RunUntil(parameterSent));
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_ASHLY_LOGO, "LOGO"), m_device(device) {
-  OnField(IDC_ASHLY_FREQ, 0, [this] {
+  OnNumberField(IDC_ASHLY_FREQ, 0, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetFreq(m_device.Selected(), m_device.ParseFreqText(m_device.Selected(), Text(IDC_ASHLY_FREQ)));
     Report(0);
-  });
+  }, {"off"});
   OnField(IDC_ASHLY_GAIN, 0, [this] {
     if (m_device.Selected() < 0) return;
     float current = 0;
@@ -47,7 +47,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_ASHLY_GAIN).c_str(), current));
     Report(0);
   });
-  OnField(IDC_ASHLY_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_ASHLY_BANDWIDTH, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_ASHLY_BANDWIDTH).c_str()));
     Report(0);

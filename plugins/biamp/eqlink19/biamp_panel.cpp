@@ -15,12 +15,12 @@ namespace biamp {
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_BIAMP_LOGO, "BIAMPLOGO"), m_device(device) {
-  OnField(IDC_BIAMP_FREQ, 0, [this] {
+  OnNumberField(IDC_BIAMP_FREQ, 0, [this] {
     const int h = m_device.SelectedFilter();
     if (h >= 0) m_device.SetFreq(h, static_cast<float>(plugin::TypedNumber(Text(IDC_BIAMP_FREQ).c_str())));
     Notify();
   });
-  OnField(IDC_BIAMP_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_BIAMP_BANDWIDTH, 1, [this] {
     const int h = m_device.SelectedFilter();
     if (h >= 0) m_device.SetBandwidth(h, plugin::ReadPanelBandwidth(Text(IDC_BIAMP_BANDWIDTH).c_str()));
     Notify();
@@ -34,7 +34,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     }
     Notify();
   });
-  OnField(IDC_BIAMP_OUTPUT_GAIN, 0, [this] {
+  OnNumberField(IDC_BIAMP_OUTPUT_GAIN, 0, [this] {
     m_device.SetOutputGainFromText(static_cast<float>(plugin::TypedNumber(Text(IDC_BIAMP_OUTPUT_GAIN).c_str())));
     Notify();
   });

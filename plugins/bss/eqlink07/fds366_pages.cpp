@@ -390,8 +390,8 @@ void CFdsXoverPage::SendChanges() {
     if (!Editable(k)) continue;
     for (bool high : {false, true}) {
       const plugin::SystemOutput out = m_device.ScOutput(k);
-      const int index = CSystemControlDlg::EdgeIndexOf(m_device, high ? v.high[k] : v.low[k], high);
-      if (index != (high ? out.highFreq : out.lowFreq)) m_device.ScSetEdgeFreq(k, high, index);
+      const std::optional<int> index = CSystemControlDlg::EdgeIndexOf(m_device, high ? v.high[k] : v.low[k], high);
+      if (index && *index != (high ? out.highFreq : out.lowFreq)) m_device.ScSetEdgeFreq(k, high, *index);
       const int shape = high ? v.highShape[k] : v.lowShape[k];
       if (shape >= 0 && shape != (high ? out.highShape : out.lowShape)) m_device.ScSetEdgeShape(k, high, shape);
     }

@@ -26,8 +26,10 @@ float ReadPanelNumber(const char* text) { return Rounded(plugin::TypedNumber(tex
 
 float ReadPanelGain(const char* text, float current) {
   while (*text == ' ') ++text;
-  if (*text == '+' || *text == '-' || *text == '.' || std::isdigit(static_cast<unsigned char>(*text)))
-    return Rounded(plugin::TypedNumber(text));
+  if (*text == '+' || *text == '-' || *text == '.' || std::isdigit(static_cast<unsigned char>(*text))) {
+    const std::optional<double> typed = plugin::ReadTypedNumber(text);
+    return typed ? Rounded(*typed) : current;
+  }
   // The device's nearest-value search makes this the lowest gain.
   if (std::tolower(static_cast<unsigned char>(*text)) == 'n') return -1235.0f;
   return current;
@@ -41,12 +43,12 @@ END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_JBL_LOGO, device.LogoName()), m_device(device) {
-  OnField(IDC_JBL_FREQ, 1, [this] {
+  OnNumberField(IDC_JBL_FREQ, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetFreq(m_device.Selected(), ReadPanelNumber(Text(IDC_JBL_FREQ).c_str()));
     Changed();
   });
-  OnField(IDC_JBL_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_JBL_BANDWIDTH, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetBandwidth(m_device.Selected(), ReadPanelNumber(Text(IDC_JBL_BANDWIDTH).c_str()));
     Changed();

@@ -11,8 +11,9 @@
 using namespace jbl;
 
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
-  const std::string name = comment.empty() ? plugin::EqpFileTitle(path) : comment;
-  return StoreProgramAs(path, WriteProgramFile(m_current, m_identity.shortName, name), name) ? 1 : 0;
+  // The comment goes into the file only: the program keeps the name it carries in its image.
+  const std::string fileComment = comment.empty() ? plugin::EqpFileTitle(path) : comment;
+  return StoreProgramKeepingName(path, WriteProgramFile(m_current, m_identity.shortName, fileComment)) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {

@@ -21,12 +21,12 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, uniteq::CPanelCommands)
 END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_VC_LOGO), m_device(device) {
-  OnField(IDC_VC_FREQ, 1, [this] {
+  OnNumberField(IDC_VC_FREQ, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_VC_FREQ).c_str()));
     Refresh();
   });
-  OnField(IDC_VC_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_VC_BANDWIDTH, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_VC_BANDWIDTH).c_str()));
     Refresh();

@@ -24,7 +24,7 @@ float ReadPanelBandwidth(const std::string& text) {
 
 float ReadPanelGain(const std::string& text, float current) {
   const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return current;
+  if (first == std::string::npos || !plugin::ReadTypedNumber(text)) return current;
   return plugin::ReadPanelNumber(text.c_str() + first);
 }
 
@@ -35,16 +35,16 @@ END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_DBX_LOGO, CMyeq::kLogoName), m_device(device) {
-  OnField(IDC_DBX_EQ_FREQ, 1, [this] {
+  OnNumberField(IDC_DBX_EQ_FREQ, 1, [this] {
     m_device.EditModel().SetFreq(m_device.SelectedHandle(), Text(IDC_DBX_EQ_FREQ));
     m_device.NotifyChanged();
-  });
+  }, {"off", "out"});
   OnField(IDC_DBX_EQ_CHANNEL_GAIN, 0, [this] {
     m_device.SetChannelGainText(Text(IDC_DBX_EQ_CHANNEL_GAIN));
     m_device.NotifyChanged();
     m_device.ModelMoved();
   });
-  OnField(IDC_DBX_EQ_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_DBX_EQ_BANDWIDTH, 1, [this] {
     const int h = m_device.SelectedHandle();
     if (h < 0) return;
     m_device.SetBandwidth(h, ReadPanelBandwidth(Text(IDC_DBX_EQ_BANDWIDTH)));

@@ -105,23 +105,23 @@ TEST_F(DbxPanel, OutputFieldsTypedAndSteppedValuesTypeBypassAndMutesReachTheUnit
   EXPECT_EQ(Text(IDC_DBX_LOGO), CMyeq::kLogoName);
   const int gainWord = k480 ? 8 : 7;  // filter 1's gain word in the output parametric block
 
-  // Typed gain: a number, then nothing (the gain stays), then no number (0 dB).
+  // Typed gain: a number, then nothing and no number (the gain stays).
   Type(IDC_DBX_EQ_GAIN, "4.5");
   EXPECT_FLOAT_EQ(Gain(1), 4.5f);
   Type(IDC_DBX_EQ_GAIN, "  ");
   EXPECT_FLOAT_EQ(Gain(1), 4.5f);
   EXPECT_EQ(Text(IDC_DBX_EQ_GAIN), "4.5");
   Type(IDC_DBX_EQ_GAIN, "abc");
-  EXPECT_FLOAT_EQ(Gain(1), 0.0f);
+  EXPECT_FLOAT_EQ(Gain(1), 4.5f);
   // A step of the gain's up-down goes one table entry up and shows at once.
   katesting::StepUpDown(window, IDC_DBX_EQ_GAIN_SPIN, -1);
   rig.device->UpdatePanel();
-  EXPECT_EQ(Text(IDC_DBX_EQ_GAIN), "0.5");
+  EXPECT_EQ(Text(IDC_DBX_EQ_GAIN), "5.0");
   // The channel gain: the output block's level word.
   Type(IDC_DBX_EQ_CHANNEL_GAIN, "-3");
   EXPECT_EQ(Text(IDC_DBX_EQ_CHANNEL_GAIN), "-3.0");
   ASSERT_TRUE(rig.Settle());
-  EXPECT_EQ(rig.unit.Image().Word(5, gainWord), 25);
+  EXPECT_EQ(rig.unit.Image().Word(5, gainWord), 34);  // the 5.0 dB stepped to above
   const int outputBlock = k480 ? 6 : 8;
   EXPECT_EQ(rig.unit.Image().Word(outputBlock, 1), rig.device->Model().Image().Word(outputBlock, 1));
   rig.unit.ClearReceived();
@@ -201,7 +201,7 @@ TEST(DbxPanelFields, BandwidthAndGainTexts) {
   EXPECT_FLOAT_EQ(dbx::ReadPanelBandwidth("x"), 0.0f);
   EXPECT_FLOAT_EQ(dbx::ReadPanelGain("", 3.5f), 3.5f);
   EXPECT_FLOAT_EQ(dbx::ReadPanelGain("   -2.25", 3.5f), -2.25f);
-  EXPECT_FLOAT_EQ(dbx::ReadPanelGain("nothing", 3.5f), 0.0f);  // no sentinel words here
+  EXPECT_FLOAT_EQ(dbx::ReadPanelGain("nothing", 3.5f), 3.5f);  // no sentinel words here: no number keeps the gain
 }
 
 }  // namespace

@@ -12,12 +12,12 @@ namespace eaw {
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_EAW_LOGO, CMyeq::kLogoName), m_device(device) {
-  OnField(IDC_EAW_FREQ, 0, [this] {
+  OnNumberField(IDC_EAW_FREQ, 0, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_EAW_FREQ).c_str()));
     m_device.NotifyHostIfEnabled(0);
   });
-  OnField(IDC_EAW_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_EAW_BANDWIDTH, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_EAW_BANDWIDTH).c_str()));
     m_device.NotifyHostIfEnabled(0);
@@ -28,7 +28,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_EAW_GAIN).c_str(), current));
     m_device.NotifyHostIfEnabled(0);
   });
-  OnField(IDC_EAW_LEVEL, 0, [this] {
+  OnNumberField(IDC_EAW_LEVEL, 0, [this] {
     const int channel = m_device.CurrentChannel();
     m_device.SetChannelGain(channel, ChannelGainToIndex(plugin::ReadPanelNumber(Text(IDC_EAW_LEVEL).c_str())));
     m_device.NotifyHostIfEnabled(0);

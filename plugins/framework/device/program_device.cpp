@@ -61,12 +61,22 @@ int ProgramDevice::RecallProgramFromDisk(const ProgramFileForm& form) {
 }
 
 bool ProgramDevice::StoreProgramAs(const std::string& path, const std::vector<uint8_t>& bytes,
-                                       const std::string& name) {
+                                   const std::string& name) {
   if (!StoreProgramFile(path, bytes)) return false;
   m_programName = name;
+  KeepStored(path);
+  return true;
+}
+
+bool ProgramDevice::StoreProgramKeepingName(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (!StoreProgramFile(path, bytes)) return false;
+  KeepStored(path);
+  return true;
+}
+
+void ProgramDevice::KeepStored(const std::string& path) {
   m_lastFolder = EqpFolderOf(path);
   TakeSnapshot();
-  return true;
 }
 
 void ProgramDevice::RefuseProgramFile(const std::string& path, const ProgramFileForm& form) {

@@ -98,8 +98,11 @@ protected:
   virtual int StoreToFile(const std::string&, const std::string&) { return 0; }
   virtual int RecallFromFile(const std::string&) { return 0; }
   // Writes the file whole (a failure is shown and false comes back, nothing else changed); once
-  // written the program is named name, counts as stored and the file's folder is remembered.
+  // written the program counts as stored and the file's folder is remembered. StoreProgramAs also
+  // renames the program to name; StoreProgramKeepingName keeps its name (a device whose program carries a name
+  // of its own).
   bool StoreProgramAs(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& name);
+  bool StoreProgramKeepingName(const std::string& path, const std::vector<uint8_t>& bytes);
   // Reads at most form.largest bytes of path and hands them to take (true when they are this
   // device's file); otherwise "... is not a <kind> file." is shown (for a file that cannot be read
   // only when the form says so) and false comes back. A file taken has its folder remembered.
@@ -126,6 +129,9 @@ protected:
   KeptPlaces m_keptPlaces = KeptPlaces::kMainAndControl;
 
 private:
+  // A file just written: its folder is the one last used and the program counts as stored.
+  void KeepStored(const std::string& path);
+
   struct KeptFlag {
     const char* name;
     bool* flag;

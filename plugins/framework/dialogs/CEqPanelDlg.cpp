@@ -138,27 +138,28 @@ void RefreshEqPanel(HWND window, PanelDevice& device) {
   for (int i = 0; i < mutes; ++i) CheckIfChanged(item(IDC_EQ_MUTE_FIRST + i), device.Muted(i));
 }
 
-float ReadPanelNumber(const char* text) {
-  char rounded[64];
-  std::snprintf(rounded, sizeof rounded, "%.3f", plugin::TypedNumber(text));
+namespace {
+// The typed number printed with rounding and scanned back as a float, or nothing.
+std::optional<float> ReadRounded(const char* text, const char* rounding) {
+  const std::optional<double> typed = plugin::ReadTypedNumber(text);
+  if (!typed) return std::nullopt;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, rounding, *typed);
   float value = 0;
-  if (std::sscanf(rounded, "%f", &value) != 1) return 0;
+  if (std::sscanf(buffer, "%f", &value) != 1) return std::nullopt;
   return value;
 }
 
-namespace {
 float ReadGainText(const char* text, float current, const char* rounding, char lowestLetter, float lowest) {
   while (*text == ' ') ++text;
   if (!*text) return current;
-  if (*text == '+' || *text == '-' || *text == '.' || std::isdigit(static_cast<unsigned char>(*text))) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, rounding, plugin::TypedNumber(text));
-    float value = 0;
-    return std::sscanf(buffer, "%f", &value) == 1 ? value : 0.0f;
-  }
+  if (*text == '+' || *text == '-' || *text == '.' || std::isdigit(static_cast<unsigned char>(*text)))
+    return ReadRounded(text, rounding).value_or(current);
   return std::tolower(static_cast<unsigned char>(*text)) == lowestLetter ? lowest : current;
 }
 }  // namespace
+
+float ReadPanelNumber(const char* text) { return ReadRounded(text, "%.3f").value_or(0.0f); }
 
 // The sentinels are ordinary values to the device: its nearest-value search makes them the lowest entry.
 float ReadPanelGain(const char* text, float current) { return ReadGainText(text, current, "%.3f", 'n', -1235.0f); }
@@ -238,15 +239,19 @@ bool CEqPanelDlg::EditLeft() {
   return host && host->RestoreAccelTable() >= 0;
 }
 
+// A text that is no number changes nothing: the refresh shows the value again.
 void CEqPanelDlg::OnFreqLeft() {
   if (!EditLeft() || m_device.Selected() < 0) return;
-  m_device.Slots().SetFreq(m_device.Selected(), plugin::ReadPanelNumber(FieldText(IDC_EQ_FREQ).c_str()));
+  const std::string text = FieldText(IDC_EQ_FREQ);
+  if (plugin::ReadTypedNumber(text)) m_device.Slots().SetFreq(m_device.Selected(), plugin::ReadPanelNumber(text.c_str()));
   m_device.NotifyPanelChange();
 }
 
 void CEqPanelDlg::OnBandwidthLeft() {
   if (!EditLeft() || m_device.Selected() < 0) return;
-  m_device.Slots().SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(FieldText(IDC_EQ_BANDWIDTH).c_str()));
+  const std::string text = FieldText(IDC_EQ_BANDWIDTH);
+  if (plugin::ReadTypedNumber(text))
+    m_device.Slots().SetBandwidth(m_device.Selected(), plugin::ReadPanelNumber(text.c_str()));
   m_device.NotifyPanelChange();
 }
 
@@ -254,7 +259,10 @@ void CEqPanelDlg::OnGainLeft() {
   if (!EditLeft() || m_device.Selected() < 0) return;
   float current = 0;
   m_device.Slots().GetGain(&current, m_device.Selected());
-  m_device.Slots().SetGain(m_device.Selected(), plugin::ReadPanelGain(FieldText(IDC_EQ_GAIN).c_str(), current));
+  // A text that is no number and no word of the field keeps the gain: nothing goes to the device.
+  const std::string text = FieldText(IDC_EQ_GAIN);
+  const float gain = plugin::ReadPanelGain(text.c_str(), current);
+  if (gain != current || plugin::ReadTypedNumber(text)) m_device.Slots().SetGain(m_device.Selected(), gain);
   m_device.NotifyPanelChange();
 }
 

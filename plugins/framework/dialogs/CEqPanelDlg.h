@@ -21,12 +21,14 @@ namespace plugin {
 // enable state only where it differs.
 void RefreshEqPanel(HWND window, PanelDevice& device);
 // What the edit fields read: numbers rounded to three decimals ("%.3f"); the
-// gain fields take the current value for an empty or unknown text, and the
-// lowest value for "n..." (filter gain) or "m..." (output gain).
+// gain fields take the current value for an empty or unknown text (a sign or
+// point without a number among them), and the lowest value for "n..." (filter
+// gain) or "m..." (output gain). A number field whose text is no number keeps
+// its value: the panel applies nothing then (plugin::ReadTypedNumber tells).
 float ReadPanelNumber(const char* text);
 float ReadPanelGain(const char* text, float current);
 float ReadPanelOutputGain(const char* text, float current);
-// A bandwidth field: the number rounded to two decimals ("%.2f"); no number reads as 0.
+// A bandwidth field: the number rounded to two decimals ("%.2f").
 float ReadPanelBandwidth(const char* text);
 }  // namespace plugin
 

@@ -91,11 +91,14 @@ std::string CSystemControlDlg::EdgeText(const plugin::SystemControlDevice& devic
   return text;
 }
 
-int CSystemControlDlg::EdgeIndexOf(const plugin::SystemControlDevice& device, const char* text, bool high) {
+std::optional<int> CSystemControlDlg::EdgeIndexOf(const plugin::SystemControlDevice& device, const char* text,
+                                                  bool high) {
   const char* p = text ? text : "";
   while (*p == ' ') ++p;
   if (strncasecmp(p, "out", 3) == 0) return high ? device.ScEdgeOffHigh() : device.ScEdgeOffLow();
-  return device.ScIndexOfFreq(static_cast<float>(plugin::TypedNumber(p)));
+  const std::optional<double> hz = plugin::ReadTypedNumber(p);
+  if (!hz) return std::nullopt;
+  return device.ScIndexOfFreq(static_cast<float>(*hz));
 }
 
 std::map<int, std::string> CSystemControlDlg::HostNames(const plugin::SystemControlDevice& device) {
@@ -350,11 +353,11 @@ void CSystemControlDlg::SendChanges() {
       m_device.ScSetPolarity(r, v.polarity[r]);
       if (partner >= 0) m_device.ScSetPolarity(partner, v.polarity[r]);
     }
-    const int low = EdgeIndexOf(m_device, v.lowFreq[r], false);
-    if (low != out.lowFreq) m_device.ScSetEdgeFreq(r, false, low);
+    const std::optional<int> low = EdgeIndexOf(m_device, v.lowFreq[r], false);
+    if (low && *low != out.lowFreq) m_device.ScSetEdgeFreq(r, false, *low);
     if (v.lowShape[r] >= 0 && v.lowShape[r] != out.lowShape) m_device.ScSetEdgeShape(r, false, v.lowShape[r]);
-    const int high = EdgeIndexOf(m_device, v.highFreq[r], true);
-    if (high != out.highFreq) m_device.ScSetEdgeFreq(r, true, high);
+    const std::optional<int> high = EdgeIndexOf(m_device, v.highFreq[r], true);
+    if (high && *high != out.highFreq) m_device.ScSetEdgeFreq(r, true, *high);
     if (v.highShape[r] >= 0 && v.highShape[r] != out.highShape) m_device.ScSetEdgeShape(r, true, v.highShape[r]);
     if (const int phase = v.phase[r] / 5; m_form.phase && phase != out.phase) {
       // A partner keeps its offset, both or neither.

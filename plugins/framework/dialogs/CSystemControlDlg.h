@@ -43,9 +43,10 @@ public:
   static std::optional<uint32_t> MovedAlong(uint32_t partner, uint32_t was, uint32_t now, uint32_t max);
   static float DbuOfLimiter(int limiter, float floorDbu = -20.0f) { return limiter * 0.2f + floorDbu; }
   static int LimiterOfDbu(float dbu, float floorDbu = -20.0f) { return static_cast<int>((dbu - floorDbu + 0.1f) * 5.0f); }
-  // An edge frequency as a field shows it ("Out" at the off index) and the index of a field's text.
+  // An edge frequency as a field shows it ("Out" at the off index) and the index of a field's text
+  // (nothing for a text that is no number: the edge stays where it is).
   static std::string EdgeText(const plugin::SystemControlDevice& device, int index, bool high);
-  static int EdgeIndexOf(const plugin::SystemControlDevice& device, const char* text, bool high);
+  static std::optional<int> EdgeIndexOf(const plugin::SystemControlDevice& device, const char* text, bool high);
   // The first name of each id in the host's channel list (255: the device's own name).
   static std::map<int, std::string> HostNames(const plugin::SystemControlDevice& device);
 

@@ -1,6 +1,7 @@
 #include "panel_commands.h"
 
 #include <device_object.h>
+#include <typed_number.h>
 
 #include "control_state.h"
 #include "panel_slot.h"
@@ -8,6 +9,9 @@
 #include <afx/CCmdUI.h>
 #include <afx/MessageMap.h>
 #include <win32/controls.h>
+
+#include <algorithm>
+#include <strings.h>
 
 namespace plugin {
 
@@ -78,6 +82,18 @@ void PanelCommands::OnField(int id, DWORD table, std::function<void()> apply) {
   Add(id, id, EN_SETFOCUS, [this, table](int) { BeginEdit(table); });
   Add(id, id, EN_KILLFOCUS, [this, apply = std::move(apply)](int) {
     if (EndEdit()) apply();
+  });
+}
+
+void PanelCommands::OnNumberField(int id, DWORD table, std::function<void()> apply, std::vector<std::string> words) {
+  OnField(id, table, [this, id, apply = std::move(apply), words = std::move(words)] {
+    const std::string text = Text(id);
+    const size_t start = std::min(text.find_first_not_of(" \t"), text.size());
+    const bool word = std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+      return strncasecmp(text.c_str() + start, w.c_str(), w.size()) == 0;
+    });
+    if (word || ReadTypedNumber(text)) apply();
+    else RefillPanel();
   });
 }
 

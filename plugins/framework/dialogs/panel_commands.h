@@ -53,6 +53,9 @@ protected:
   // (0 or 1); when it loses the focus apply() takes its text, unless the host
   // refused to give the normal table back.
   void OnField(int id, DWORD table, std::function<void()> apply);
+  // A field that takes a number, or one of words (its text begins with it, letter case aside): any
+  // other text (a slip) applies nothing, and the panel shows the value again.
+  void OnNumberField(int id, DWORD table, std::function<void()> apply, std::vector<std::string> words = {});
   // Up-down buttons: action(id, up) when one of ids is clicked (up: towards the higher
   // value, the notification's negative delta); the notification's result is 0.
   void OnSpin(std::initializer_list<int> ids, std::function<void(int id, bool up)> action);

@@ -19,6 +19,7 @@ TEST(PanelFields, NumbersRoundToThreeDecimalsAndWordsPickTheLowestOrKeepTheValue
       {"", 3.0f, 3.0f},          {"   ", 3.0f, 3.0f},         {"  -6.26", -6.26f, -6.3f},
       {"+2", 2.0f, 2.0f},        {".5", 0.5f, 0.5f},          {"none", -1235.0f, 3.0f},
       {"Mute", 3.0f, -1234.0f},  {"abc", 3.0f, 3.0f},         {"N", -1235.0f, 3.0f},
+      {"-", 3.0f, 3.0f},         {".", 3.0f, 3.0f},           {"-x", 3.0f, 3.0f},
   };
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(plugin::ReadPanelGain(c.text, 3.0f), c.gain) << c.text;
@@ -39,6 +40,10 @@ TEST(PanelFields, TypedNumbersAreDecimalOnly) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(plugin::TypedNumber(c.text), c.value) << (c.text ? c.text : "null");
   EXPECT_FLOAT_EQ(plugin::ReadPanelNumber("inf"), 0.0f);
   EXPECT_FLOAT_EQ(plugin::ReadPanelNumber("+inf"), 0.0f);
+  // Which of them are a slip rather than a typed 0: a number field keeps its value for those.
+  for (const char* slip : {"inf", "nan", "", "-", ".", "abc", "e5", static_cast<const char*>(nullptr)})
+    EXPECT_FALSE(plugin::ReadTypedNumber(slip).has_value()) << (slip ? slip : "null");
+  for (const char* number : {"0", " -0.0", "0x20", "2e", "-inf"}) EXPECT_TRUE(plugin::ReadTypedNumber(number).has_value()) << number;
 }
 
 TEST(SystemControlValues, DelaysInSamplesAndLimiterSteps) {

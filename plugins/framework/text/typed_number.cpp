@@ -18,8 +18,10 @@ const char* SkipDigits(const char* p) {
 
 }  // namespace
 
-double TypedNumber(const char* text) {
-  if (!text) return 0.0;
+double TypedNumber(const char* text) { return ReadTypedNumber(text).value_or(0.0); }
+
+std::optional<double> ReadTypedNumber(const char* text) {
+  if (!text) return std::nullopt;
   const char* p = text;
   while (*p == ' ' || *p == '\t') ++p;
   bool negative = false;
@@ -31,7 +33,7 @@ double TypedNumber(const char* text) {
   const char* end = SkipDigits(p);
   const bool whole = end != start;
   if (*end == '.') end = SkipDigits(end + 1);
-  if (!whole && end - start < 2) return 0.0;  // no digit at all
+  if (!whole && end - start < 2) return std::nullopt;  // no digit at all
   bool tiny = false;
   if (*end == 'e' || *end == 'E') {
     const char* exponent = end + 1;
@@ -43,7 +45,7 @@ double TypedNumber(const char* text) {
   const auto [stop, error] = std::from_chars(start, end, value, std::chars_format::general);
   (void)stop;
   if (error == std::errc::result_out_of_range) value = tiny ? 0.0 : kLargest;
-  else if (error != std::errc()) return 0.0;
+  else if (error != std::errc()) return std::nullopt;
   // Held where every caller can still convert it to a float or an index.
   value = std::fmin(value, kLargest);
   return negative ? -value : value;

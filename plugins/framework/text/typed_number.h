@@ -1,6 +1,7 @@
 // Numbers typed by the user into a plug-in's fields.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace plugin {
@@ -14,6 +15,10 @@ namespace plugin {
 // to 1e30, so that the value still converts to a float.
 double TypedNumber(const char* text);
 inline double TypedNumber(const std::string& text) { return TypedNumber(text.c_str()); }
+// The same number, or nothing when the text begins with no number (a slip of the keys): a field
+// that reads it keeps its value and sends nothing.
+std::optional<double> ReadTypedNumber(const char* text);
+inline std::optional<double> ReadTypedNumber(const std::string& text) { return ReadTypedNumber(text.c_str()); }
 
 // The typed number as it reads when shown with that many decimals.
 double RoundedTypedNumber(const char* text, int decimals);

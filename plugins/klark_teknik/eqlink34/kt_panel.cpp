@@ -22,12 +22,12 @@ BEGIN_MESSAGE_MAP(CEqPanelDlg, uniteq::CPanelCommands)
 END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_KT_LOGO), m_device(device) {
-  OnField(IDC_KT_FREQ, 1, [this] {
+  OnNumberField(IDC_KT_FREQ, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_KT_FREQ).c_str()));
     Refresh();
   });
-  OnField(IDC_KT_GAIN, 0, [this] {
+  OnNumberField(IDC_KT_GAIN, 0, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetGain(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_KT_GAIN).c_str()));
     Refresh();

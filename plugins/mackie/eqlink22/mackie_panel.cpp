@@ -31,13 +31,13 @@ std::string LevelText(int index) {
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_MACKIE_LOGO, "MACKIELOGO"), m_device(device) {
-  OnField(IDC_MACKIE_FREQ, 0, [this] {
+  OnNumberField(IDC_MACKIE_FREQ, 0, [this] {
     const int h = m_device.SelectedFilter();
     if (h < kFirstParametric) return;
     m_device.SetFreq(h, plugin::ReadPanelNumber(Text(IDC_MACKIE_FREQ).c_str()));
     m_device.Notify(0);
   });
-  OnField(IDC_MACKIE_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_MACKIE_BANDWIDTH, 1, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0) return;
     m_device.SetBandwidth(h, plugin::ReadPanelBandwidth(Text(IDC_MACKIE_BANDWIDTH).c_str()));
@@ -51,10 +51,10 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetGain(h, plugin::ReadPanelGain(Text(IDC_MACKIE_GAIN).c_str(), current));
     m_device.Notify(0);
   });
-  OnField(IDC_MACKIE_OUTPUT_GAIN, 0, [this] {
+  OnNumberField(IDC_MACKIE_OUTPUT_GAIN, 0, [this] {
     m_device.SetOutputGain(ReadChannelGainEdit());
     m_device.Notify(0);
-  });
+  }, {"off"});
   OnDeviceList(IDC_MACKIE_DEVICE_LIST);
   OnClickRange(IDC_MACKIE_SHOW_GRAPHIC, IDC_MACKIE_SHOW_SHELF - IDC_MACKIE_SHOW_GRAPHIC + 1,
                [this](int section) { m_device.ToggleShown(section); });

@@ -30,7 +30,7 @@ float ReadLevelText(const char* text, float current) {
   while (*text == ' ') ++text;
   if (*text == 'n' || *text == 'N') return kLowestLevel;
   if (*text == '+' || *text == '-' || *text == '.' || std::isdigit(static_cast<unsigned char>(*text)))
-    return plugin::ReadPanelNumber(text);
+    return plugin::ReadTypedNumber(text) ? plugin::ReadPanelNumber(text) : current;
   return current;
 }
 
@@ -44,12 +44,12 @@ END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_MM_LOGO, "LOGO"), m_device(device) {
-  OnField(IDC_MM_FREQ, 1, [this] {
+  OnNumberField(IDC_MM_FREQ, 1, [this] {
     if (m_device.SelectedFilter() < 0) return;
     m_device.SetFreq(m_device.SelectedFilter(), plugin::ReadPanelNumber(Text(IDC_MM_FREQ).c_str()));
     Status(0);
   });
-  OnField(IDC_MM_WIDTH, 1, [this] {
+  OnNumberField(IDC_MM_WIDTH, 1, [this] {
     if (m_device.SelectedFilter() < 0) return;
     m_device.SetBandwidth(m_device.SelectedFilter(), plugin::ReadPanelBandwidth(Text(IDC_MM_WIDTH).c_str()));
     Status(0);
@@ -62,11 +62,11 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetGain(h, ReadLevelText(Text(IDC_MM_LEVEL).c_str(), current));
     Status(0);
   });
-  OnField(IDC_MM_GAIN, 0, [this] {
+  OnNumberField(IDC_MM_GAIN, 0, [this] {
     m_device.SetOutputGain(ReadGainText(Text(IDC_MM_GAIN).c_str(), static_cast<float>(m_device.GetOutputGain())));
     RefillPanel();
-  });
-  OnField(IDC_MM_DELAY, 1, [this] {
+  }, {"inf"});
+  OnNumberField(IDC_MM_DELAY, 1, [this] {
     m_device.SetDelayMs(plugin::RoundedTypedNumber(Text(IDC_MM_DELAY), 1));
     Status(0);
   });

@@ -13,22 +13,22 @@ namespace ramsa {
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_RAMSA_LOGO, "RAMSALOGO"), m_device(device) {
-  OnField(IDC_RAMSA_FREQ, 0, [this] {
+  OnNumberField(IDC_RAMSA_FREQ, 0, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0 || m_device.CurrentChannel() >= kChannels) return;
     // "OFF" switches an edge off.
     m_device.Channel(m_device.CurrentChannel()).SetFreq(h, Text(IDC_RAMSA_FREQ));
     m_device.NotifyHostIfEnabled(0);
     m_device.RefreshSystemControl();
-  });
-  OnField(IDC_RAMSA_BANDWIDTH, 1, [this] {
+  }, {"off"});
+  OnNumberField(IDC_RAMSA_BANDWIDTH, 1, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0) return;
     m_device.SetBandwidth(h, plugin::ReadPanelBandwidth(Text(IDC_RAMSA_BANDWIDTH).c_str()));
     m_device.NotifyHostIfEnabled(0);
     m_device.RefreshSystemControl();
   });
-  OnField(IDC_RAMSA_GAIN, 1, [this] {
+  OnNumberField(IDC_RAMSA_GAIN, 1, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0) return;
     const std::string text = Text(IDC_RAMSA_GAIN);
@@ -37,12 +37,12 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetGain(h, plugin::ReadPanelNumber(text.c_str()));
     m_device.NotifyHostIfEnabled(0);
   });
-  OnField(IDC_RAMSA_LEVEL, 0, [this] {
+  OnNumberField(IDC_RAMSA_LEVEL, 0, [this] {
     if (m_device.CurrentChannel() >= kChannels) return;
     m_device.Channel(m_device.CurrentChannel()).SetParam(Param::kLevel, Text(IDC_RAMSA_LEVEL));
     m_device.NotifyHostIfEnabled(0);
     m_device.RefreshSystemControl();
-  });
+  }, {"off"});
   OnChoice(IDC_RAMSA_TYPE, [this](int index) { m_device.PanelTypeChosen(index); });
   HoldsEditBetween(IDC_RAMSA_TYPE, CBN_DROPDOWN, CBN_CLOSEUP);
   OnDeviceList(IDC_RAMSA_DEVICE_LIST);

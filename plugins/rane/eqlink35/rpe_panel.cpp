@@ -23,7 +23,7 @@ bool IsCut(int handle) { return handle == kLowCutHandle || handle == kHighCutHan
 }  // namespace
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : CPanelCommands(device, bar, IDC_RPE_LOGO), m_device(device) {
-  OnField(IDC_RPE_FREQ, 1, [this] {
+  OnNumberField(IDC_RPE_FREQ, 1, [this] {
     if (!IsCut(m_device.Selected())) return;
     m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_RPE_FREQ).c_str()));
     Refresh();

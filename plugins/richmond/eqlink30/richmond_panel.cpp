@@ -22,12 +22,12 @@ END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_RSD_LOGO, CMyeq::kLogoName), m_device(device) {
-  OnField(IDC_RSD_FREQ, 1, [this] {
+  OnNumberField(IDC_RSD_FREQ, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_RSD_FREQ).c_str()));
     Edited();
   });
-  OnField(IDC_RSD_WIDTH, 1, [this] {
+  OnNumberField(IDC_RSD_WIDTH, 1, [this] {
     if (m_device.Selected() < 0) return;
     const double octaves = std::round(plugin::TypedNumber(Text(IDC_RSD_WIDTH).c_str()) * 10000.0) / 10000.0;
     m_device.SetBandwidth(m_device.Selected(), static_cast<float>(octaves));

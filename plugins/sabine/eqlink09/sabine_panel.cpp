@@ -25,13 +25,13 @@ END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_SABINE_LOGO, "SABINELOGO"), m_device(device) {
-  OnField(IDC_SABINE_FREQ, 0, [this] {
+  OnNumberField(IDC_SABINE_FREQ, 0, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0 || (m_device.EqMode() != 1 && h != kLowCut && h != kHighCut)) return;
     m_device.SetPanelFrequency(h, ReadCutText(Text(IDC_SABINE_FREQ), h));
     Refresh();
-  });
-  OnField(IDC_SABINE_BANDWIDTH, 1, [this] {
+  }, {"off"});
+  OnNumberField(IDC_SABINE_BANDWIDTH, 1, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0) return;
     m_device.SetBandwidth(h, static_cast<float>(plugin::RoundedTypedNumber(Text(IDC_SABINE_BANDWIDTH), 2)));
@@ -45,10 +45,10 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetGain(h, plugin::ReadPanelGain(Text(IDC_SABINE_PANEL_GAIN).c_str(), current));
     Refresh();
   });
-  OnField(IDC_SABINE_LEVEL, 0, [this] {
+  OnNumberField(IDC_SABINE_LEVEL, 0, [this] {
     m_device.SetOutputLevel(ReadLevelText(Text(IDC_SABINE_LEVEL)));
     Refresh();
-  });
+  }, {"unity"});
   OnChoice(IDC_SABINE_TYPE, [this](int index) {
     m_device.PanelTypeChosen(index);
     Refresh();

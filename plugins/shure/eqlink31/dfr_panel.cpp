@@ -3,6 +3,7 @@
 #include <CEqPanelDlg.h>
 #include <afx/MessageMap.h>
 #include <control_state.h>
+#include <typed_number.h>
 #include <win32/controls.h>
 
 #include <cctype>
@@ -18,7 +19,7 @@ float ReadBandwidthText(const char* text, float current) {
   while (text && *text == ' ') ++text;
   if (!text || !*text) return current;
   if (*text == '+' || *text == '-' || *text == '.' || std::isdigit(static_cast<unsigned char>(*text)))
-    return plugin::ReadPanelNumber(text);
+    return plugin::ReadTypedNumber(text) ? plugin::ReadPanelNumber(text) : current;
   // An edge shows its type as a word: leaving the edit keeps the type it shows.
   if (strncasecmp(text, "Shelf", 5) == 0) return kShelf;
   if (strncasecmp(text, "Rolloff", 7) == 0) return kRollOff;
@@ -36,7 +37,7 @@ END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_DFR_LOGO, "LOGO"), m_device(device) {
-  OnField(IDC_DFR_FREQ, 1, [this] {
+  OnNumberField(IDC_DFR_FREQ, 1, [this] {
     if (m_device.SelectedFilter() < 0) return;
     m_device.SetFreq(m_device.SelectedFilter(), plugin::ReadPanelNumber(Text(IDC_DFR_FREQ).c_str()));
     FilterChanged();

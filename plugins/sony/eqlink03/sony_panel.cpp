@@ -17,18 +17,18 @@ namespace sony {
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_SONY_LOGO, "SONYLOGO"), m_device(device) {
-  OnField(IDC_SONY_FREQ, 0, [this] {
+  OnNumberField(IDC_SONY_FREQ, 0, [this] {
     const int ch = m_device.CurrentChannel(), h = m_device.SelectedFilter();
     // Graphic bands have fixed frequencies.
     if (ch < kInputs && m_device.Image()[kEqMode] != 1) return;
     m_device.SetFreqIndex(ch, h, ReadFreqIndex(h));
     m_device.NotifyHostIfEnabled(0);
-  });
-  OnField(IDC_SONY_LEVEL, 0, [this] {
+  }, {"off"});
+  OnNumberField(IDC_SONY_LEVEL, 0, [this] {
     m_device.SetLevelIndex(m_device.CurrentChannel(), ReadLevelIndex());
     m_device.NotifyHostIfEnabled(0);
   });
-  OnField(IDC_SONY_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_SONY_BANDWIDTH, 1, [this] {
     if (m_device.SelectedFilter() < 0) return;
     m_device.SetBandwidth(m_device.SelectedFilter(), ReadBandwidthEdit());
     m_device.NotifyHostIfEnabled(0);

@@ -185,6 +185,10 @@ private:
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   // Image bytes written since the settings read now under way was sent: its reply does not overwrite them.
   std::bitset<symetrix::kImageSize> m_edited;
+  // A recalled memory counts as stored once the unit's settings read after it have come back: the
+  // recall's answer awaited, then the settings image (the output bypasses are no part of a memory).
+  enum class RecallRead { kNone, kRecallSent, kImageNext };
+  RecallRead m_recallRead = RecallRead::kNone;
 
   // Settings.
   bool m_noLoadSaveWarn = false;

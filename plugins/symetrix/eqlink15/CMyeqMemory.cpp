@@ -32,6 +32,9 @@ int CMyeq::RecallMemory(int memory) {
   QueueCommand(kMemoryRecall, memory);
   m_programName = std::string(m_memoryNames[memory - 1]).substr(0, kProgramNameMax);
   TakeSnapshot();
+  // The memory's settings are read back at once; they are the stored program (ProcessMessage).
+  m_recallRead = RecallRead::kRecallSent;
+  QueueProgramRead();
   return 1;
 }
 

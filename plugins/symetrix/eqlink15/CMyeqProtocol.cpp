@@ -143,6 +143,10 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
           if (m_edited[i]) image[i] = ours[i];
         m_model.DecodeImage(image.data(), image.size());
         m_model.ComputeRouting();
+        if (m_recallRead == RecallRead::kImageNext) {
+          m_recallRead = RecallRead::kNone;
+          TakeSnapshot();
+        }
       } else {
         if (l != kNameReplyLength) return true;
         std::memcpy(m_memoryNames[head.parameter - 1], data, kNameSize);
@@ -150,6 +154,9 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
       }
       break;
     case kMemoryRecall:
+      if (l != kAckLength) return true;
+      if (m_recallRead == RecallRead::kRecallSent) m_recallRead = RecallRead::kImageNext;
+      break;
     case kMemoryStore:
     case kOutputBypass:
     case kParameterWrite:

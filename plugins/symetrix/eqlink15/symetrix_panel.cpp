@@ -15,13 +15,13 @@ namespace symetrix {
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_SYMETRIX_LOGO, "SYMETRIXLOGO"), m_device(device) {
-  OnField(IDC_SYMETRIX_FREQ, 0, [this] {
+  OnNumberField(IDC_SYMETRIX_FREQ, 0, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0 || m_device.IsGraphicBand(h)) return;
     m_device.SetFreq(h, ReadFreqEdit());
     m_device.NotifyHostIfEnabled(0);
   });
-  OnField(IDC_SYMETRIX_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_SYMETRIX_BANDWIDTH, 1, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0) return;
     m_device.SetBandwidth(h, ReadBandwidthEdit());
@@ -33,7 +33,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetGain(h, ReadGainEdit());
     m_device.NotifyHostIfEnabled(0);
   });
-  OnField(IDC_SYMETRIX_OUTPUT_GAIN, 0, [this] {
+  OnNumberField(IDC_SYMETRIX_OUTPUT_GAIN, 0, [this] {
     m_device.SetOutputGainIndex(ReadChannelGainEdit());
     m_device.NotifyHostIfEnabled(0);
   });

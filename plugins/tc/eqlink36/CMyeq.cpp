@@ -195,8 +195,8 @@ void CMyeq::SetOutGainText(const std::string& typed) {
   const std::string text = start == std::string::npos ? std::string() : typed.substr(start);
   if (!text.empty()) {
     const char c = text[0];
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')
-      m_image[kOutGain] = static_cast<uint8_t>(OutputGainToIndex(static_cast<float>(plugin::TypedNumber(text.c_str()))));
+    if (const std::optional<double> number = plugin::ReadTypedNumber(text))
+      m_image[kOutGain] = static_cast<uint8_t>(OutputGainToIndex(static_cast<float>(*number)));
     else if (c == 'm' || c == 'M')
       m_image[kOutGain] = kLowestGain;
   }

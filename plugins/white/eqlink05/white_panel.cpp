@@ -18,14 +18,14 @@ float RoundedEditValue(const std::string& text, int decimals) {
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_WHITE_LOGO, "WHITELOGO"), m_device(device) {
-  OnField(IDC_WHITE_FREQ, 0, [this] { ApplyFilterEdit(IDC_WHITE_FREQ, &CMyeq::SetFreq); });
-  OnField(IDC_WHITE_BANDWIDTH, 1, [this] { ApplyFilterEdit(IDC_WHITE_BANDWIDTH, &CMyeq::SetBandwidth); });
-  OnField(IDC_WHITE_GAIN, 1, [this] { ApplyFilterEdit(IDC_WHITE_GAIN, &CMyeq::SetGain); });
-  OnField(IDC_WHITE_CHANNEL_GAIN, 0, [this] {
+  OnNumberField(IDC_WHITE_FREQ, 0, [this] { ApplyFilterEdit(IDC_WHITE_FREQ, &CMyeq::SetFreq); });
+  OnNumberField(IDC_WHITE_BANDWIDTH, 1, [this] { ApplyFilterEdit(IDC_WHITE_BANDWIDTH, &CMyeq::SetBandwidth); });
+  OnNumberField(IDC_WHITE_GAIN, 1, [this] { ApplyFilterEdit(IDC_WHITE_GAIN, &CMyeq::SetGain); });
+  OnNumberField(IDC_WHITE_CHANNEL_GAIN, 0, [this] {
     m_device.SetChannelGain(ReadEdit(IDC_WHITE_CHANNEL_GAIN));
     m_device.NotifyHostChanged();
   });
-  OnField(IDC_WHITE_MASTER_GAIN, 0, [this] {
+  OnNumberField(IDC_WHITE_MASTER_GAIN, 0, [this] {
     m_device.SetMasterGain(ReadEdit(IDC_WHITE_MASTER_GAIN));
     m_device.NotifyHostChanged();
   });

@@ -13,6 +13,7 @@
 #include <wire.h>
 
 #include <gtest/gtest.h>
+#include <katesting/wait.h>
 
 #include <cstring>
 
@@ -137,6 +138,60 @@ TEST(MidiUnitPrograms, AnUnknownBuildIsAnsweredWithTheBuildsTheUnitAnswersAs) {
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_NE(unit.Output().find("no build eqlink99; this unit answers as eqlink36 (TC 1128)"), std::string::npos)
       << unit.Output();
+}
+
+
+// A person tries Receive MIDI Program Changes without hardware: a program number typed at a MIDI unit goes out
+// as a program change on the unit's channel, or on the channel typed after it; anything else says how to ask.
+TEST(MidiUnitPrograms, AProgramNumberTypedAtTheUnitGoesOutAsAProgramChange) {
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    const char* typed;
+    Bytes sent;
+  } cases[] = {
+      {JBL_UNIT, {"--channel", "2"}, "5\n", {0xC1, 0x04}},
+      {JBL_UNIT, {"--channel", "2"}, " 128 16 \n", {0xCF, 0x7F}},
+      {TC1128_UNIT, {}, "1\n", {0xC0, 0x00}},
+      {TC1128_UNIT, {}, "129\n", {}},
+      {TC1128_UNIT, {}, "3 17\n", {}},
+      {TC1128_UNIT, {}, "abc\n", {}},
+  };
+  for (const auto& c : cases) {
+    katesting::UnitProcess unit(c.program, c.args);
+    ASSERT_TRUE(unit.Started()) << unit.Output();
+    unit.Type(c.typed);
+    if (c.sent.empty()) {
+      EXPECT_TRUE(unit.Quiet(500)) << c.typed;
+      EXPECT_TRUE(katesting::WaitUntil([&] { return unit.Output().find("type a program number (1 to 128)") != std::string::npos; }))
+          << c.typed << unit.Output();
+    } else {
+      EXPECT_EQ(unit.Answer(), c.sent) << c.typed;
+      EXPECT_TRUE(katesting::WaitUntil([&] { return unit.Output().find("-> program change to program") != std::string::npos; }))
+          << unit.Output();
+    }
+    EXPECT_EQ(unit.Stop(), 0);
+  }
+}
+
+
+// Two units on one MIDI line, as processors are chained: the first passes everything on to the second and its
+// answers back; each answers with its own device number or channel.
+TEST(MidiUnitPrograms, TwoUnitsChainedOnOneLineEachAnswerTheirOwnMessages) {
+  katesting::UnitProcess second(JBL_UNIT, {"--channel", "2"});
+  ASSERT_TRUE(second.Started()) << second.Output();
+  katesting::UnitProcess first(TC1128_UNIT, {"--device", "1", "--thru", second.HandOverLine()});
+  ASSERT_TRUE(first.Started()) << first.Output();
+  first.Send({0xF0, 0x00, 0x20, 0x18, 0x01, jbl::kFunctionId, 0x01, 0xF7});
+  const Bytes jblId = first.Answer();
+  EXPECT_EQ(jbl::CheckIdResponse(jblId.data(), jblId.size()), jbl::IdCheck::kOk);
+  first.Send(tc::Request(0, tc::kIdRequest));
+  const Bytes tcId = first.Answer();
+  EXPECT_EQ(tc::DecodeReply(tcId.data(), tcId.size(), 0).kind, tc::ReplyKind::kId);
+  EXPECT_TRUE(first.Quiet(300));  // one answer each: the second unit does not answer the first's message
+  EXPECT_EQ(first.Stop(), 0);
+  EXPECT_EQ(second.Stop(), 0);
+  EXPECT_NE(first.Output().find("goes on to the unit at"), std::string::npos) << first.Output();
 }
 
 }  // namespace

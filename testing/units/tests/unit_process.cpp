@@ -49,8 +49,12 @@ UnitProcess::UnitProcess(const std::string& program, const std::vector<std::stri
   if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, 1);
   else posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  int typing[2] = {-1, -1};
+  if (::pipe2(typing, O_CLOEXEC) == 0) posix_spawn_file_actions_adddup2(&actions, typing[0], 0);
   if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  if (typing[0] >= 0) ::close(typing[0]);
+  m_typing = typing[1];
   if (m_pid < 0) return;
   // The unit links its terminal once it is up; the line is opened as the program opens it.
   for (const auto end = Clock::now() + std::chrono::seconds(20); m_line < 0 && Clock::now() < end;) {
@@ -68,6 +72,7 @@ UnitProcess::UnitProcess(const std::string& program, const std::vector<std::stri
 
 UnitProcess::~UnitProcess() {
   Stop();
+  if (m_typing >= 0) ::close(m_typing);
   if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
 }
 
@@ -78,6 +83,21 @@ void UnitProcess::Send(const std::vector<uint8_t>& bytes) {
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
+}
+
+void UnitProcess::Type(const std::string& text) {
+  if (m_typing < 0) return;
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(m_typing, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+std::string UnitProcess::HandOverLine() {
+  if (m_line >= 0) ::close(m_line);
+  m_line = -1;
+  return m_folder + "/midiC0D0";
 }
 
 std::vector<uint8_t> UnitProcess::Answer(int limitMs) {

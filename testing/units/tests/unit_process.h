@@ -27,6 +27,10 @@ public:
 
   bool Started() const { return m_line >= 0; }
   void Send(const std::vector<uint8_t>& bytes);
+  // Text typed at the unit, as a person types into its terminal (its standard input).
+  void Type(const std::string& text);
+  // The unit's line left to another (a unit chained in front of it): closed here, its link path.
+  std::string HandOverLine();
   // The next whole message from the unit, read until it is complete or
   // limitMs pass (empty then).
   std::vector<uint8_t> Answer(int limitMs = 10000);
@@ -45,6 +49,7 @@ private:
   pid_t m_pid = -1;
   int m_exit = -1;  // the exit code once the unit ended
   int m_line = -1;
+  int m_typing = -1;  // the writing end of the unit's standard input
   kaunits::MidiStreamSplitter m_splitter;
   std::vector<std::vector<uint8_t>> m_messages;
 };

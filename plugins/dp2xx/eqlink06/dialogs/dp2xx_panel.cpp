@@ -34,12 +34,12 @@ END_MESSAGE_MAP()
 
 CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_DP2XX_LOGO, "EQLINK06LOGO"), m_device(device) {
-  OnField(IDC_DP2XX_FREQ, 1, [this] {
+  OnNumberField(IDC_DP2XX_FREQ, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetFreq(m_device.Selected(), plugin::ReadPanelNumber(Text(IDC_DP2XX_FREQ).c_str()));
     Report(0);
   });
-  OnField(IDC_DP2XX_BANDWIDTH, 1, [this] {
+  OnNumberField(IDC_DP2XX_BANDWIDTH, 1, [this] {
     if (m_device.Selected() < 0) return;
     m_device.SetBandwidth(m_device.Selected(), ReadBandwidthEdit(Text(IDC_DP2XX_BANDWIDTH).c_str()));
     Report(0);
@@ -51,11 +51,11 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     m_device.SetGain(m_device.Selected(), plugin::ReadPanelGain(Text(IDC_DP2XX_GAIN).c_str(), current));
     Report(0);
   });
-  OnField(IDC_DP2XX_CHANNEL_GAIN, 0, [this] {
+  OnNumberField(IDC_DP2XX_CHANNEL_GAIN, 0, [this] {
     m_device.SetOutputGain(
         ReadOutputGainEdit(Text(IDC_DP2XX_CHANNEL_GAIN).c_str(), m_device.GetOutputGain(), m_device.UnitType()));
     RefillPanel();
-  });
+  }, {"mute"});
   OnDeviceList(IDC_DP2XX_DEVICE);
   OnClick(IDC_DP2XX_OUT, [this] {
     const EqFilterHandle selected = m_device.Selected();

@@ -379,7 +379,7 @@ TEST_F(Dp2xxDialogs, ShiftF10InTheEqWindowAsksForTheDeviceMenuAtTheWindow) {
 // keeps its value for text; none reaches the unit as the top of its scale.
 const char* const kOddTexts[] = {"inf", "nan", "0x10", "", "abc"};
 
-TEST_F(Dp2xxDialogs, PanelFieldsReadOddTextAsNoNumber) {
+TEST_F(Dp2xxDialogs, PanelFieldsKeepTheirValuesForTextThatIsNoNumber) {
   IEqPanel* panel = nullptr;
   HWND window = nullptr;
   ASSERT_NO_FATAL_FAILURE(ShowEqWindow(&panel, &window));
@@ -390,18 +390,20 @@ TEST_F(Dp2xxDialogs, PanelFieldsReadOddTextAsNoNumber) {
   struct Expected {
     int freq, q, gain, channelGain;
   };
+  // No number keeps each value (nothing is sent); "0x10" reads as 0.
+  constexpr int kFreqKept = 252, kQKept = 84;
   const Expected expected[] = {
-      {lowestFreq, narrowest, kKept, kChannelZeroGain},         // inf
-      {lowestFreq, narrowest, kBellGainLow, kChannelZeroGain},  // nan: "n..." is the lowest gain
+      {kFreqKept, kQKept, kKept, kChannelKept},                 // inf
+      {kFreqKept, kQKept, kBellGainLow, kChannelKept},          // nan: "n..." is the lowest gain
       {lowestFreq, narrowest, kZeroGain, kChannelZeroGain},     // 0x10
-      {lowestFreq, narrowest, kKept, kChannelKept},             // empty
-      {lowestFreq, narrowest, kKept, kChannelZeroGain},         // abc
+      {kFreqKept, kQKept, kKept, kChannelKept},                 // empty
+      {kFreqKept, kQKept, kKept, kChannelKept},                 // abc
   };
   for (size_t i = 0; i < std::size(kOddTexts); ++i) {
     SCOPED_TRACE(kOddTexts[i]);
     FilterRecord& filter = device->Filter(2, 0);
-    filter.freq = 252;
-    filter.q = 84;
+    filter.freq = kFreqKept;
+    filter.q = kQKept;
     filter.gain = kKept;
     device->SendFilter(0);
     device->Channel(2).gain = kChannelKept;

@@ -104,9 +104,10 @@ TEST_F(MmDialogs, EqWindowShowsWhatTheBlockTypeHas) {
 }
 
 // What the C library would read as infinity, not-a-number or hexadecimal, an
-// empty field and plain text typed as the delay read as no number: 0 ms, never
-// the top of the block's delay. The gain edit takes them as its own rules say.
-TEST_F(MmDialogs, DelayAndGainEditsReadOddTextAsNoNumber) {
+// empty field and plain text typed as the delay are no number: the delay stays,
+// never the top of the block's delay; "0x10" reads as 0. The gain edit takes
+// "inf" as its lowest gain and keeps its value for the rest of them.
+TEST_F(MmDialogs, DelayAndGainEditsKeepTheirValuesForTextThatIsNoNumber) {
   HWND w = OpenWindow(1);  // the parametric block: up to 1000 ms of delay
   ASSERT_NE(w, nullptr);
   TypeAndLeave(w, IDC_MM_GAIN, "0");
@@ -114,18 +115,20 @@ TEST_F(MmDialogs, DelayAndGainEditsReadOddTextAsNoNumber) {
   device.SetOutputGain(-20.0f);
   const int kept = rig.unit.Value('a', '3', '0');
   ASSERT_NE(kept, zero);
+  device.SetDelayMs(100.0);
+  const int delay = rig.unit.Value('a', '3', '3');
+  ASSERT_NE(delay, 0);
   const struct {
     const char* text;
-    int gain;  // the gain code after the text
-  } cases[] = {{"inf", 0}, {"nan", zero}, {"0x10", zero}, {"", kept}, {"abc", zero}};
+    int gain, delay;  // the gain and delay codes after the text
+  } cases[] = {{"inf", 0, delay}, {"nan", kept, delay}, {"0x10", zero, 0}, {"", kept, delay}, {"abc", kept, delay}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     device.SetDelayMs(100.0);
     device.SetOutputGain(-20.0f);
     device.UpdatePanel();
-    ASSERT_NE(rig.unit.Value('a', '3', '3'), 0);
     TypeAndLeave(w, IDC_MM_DELAY, c.text);
-    EXPECT_EQ(rig.unit.Value('a', '3', '3'), 0);
+    EXPECT_EQ(rig.unit.Value('a', '3', '3'), c.delay);
     TypeAndLeave(w, IDC_MM_GAIN, c.text);
     EXPECT_EQ(rig.unit.Value('a', '3', '0'), c.gain);
   }

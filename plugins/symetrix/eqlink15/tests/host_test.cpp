@@ -146,4 +146,45 @@ TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   eq->Close();
 }
 
+
+// A memory recalled from the EQ window's Recall button: once the unit's settings have been read back, the
+// program is the memory's, named after it and not marked changed; an edit then marks it.
+TEST_F(SymetrixHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {
+  kaunits::SymetrixMemory& memory = unit.Memory(3);
+  memory.name = std::string("Cut 1k -6") + std::string(23, '\0');
+  memory.image = unit.Image();
+  memory.image[4 + 17] = 40;  // the 1 kHz band of EQ A cut
+  ASSERT_EQ(eq->Open("9022", "Mains"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
+  ASSERT_EQ(device->RequestId(), S_OK);  // the memory names
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4444);
+  ASSERT_NE(window, nullptr);
+  Run(2000);  // the names read
+  float before = 0, gain = 0;
+  ASSERT_EQ(device->GetGain(&before, 17), S_OK);
+
+  katesting::ModalHandlers modals;
+  modals.on(136, [](HWND note) { katesting::PressButton(note, 3); });  // No: recall without storing
+  modals.on(350, [](HWND dialog) {
+    katesting::SetItemText(dialog, 1202, "3");
+    katesting::PressButton(dialog, 1107);
+  });
+  katesting::PressButton(window, 4441);
+  ASSERT_EQ(modals.seen(), (std::vector<UINT>{136, 350}));
+  EXPECT_TRUE(RunUntil([&] { return device->GetGain(&gain, 17) == S_OK && gain != before; }));
+  Run(2000);  // the read-back and the names after the dialog answered
+  EXPECT_EQ(std::string(eq->GetTitleText()), " Cut 1k -6");
+
+  ASSERT_EQ(device->SetGain(17, before), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return unit.Image()[4 + 17] != 40; }));
+  EXPECT_EQ(std::string(eq->GetTitleText()), " Cut 1k -6*");
+  panel->Release();
+  eq->Close();
+}
+
 }  // namespace

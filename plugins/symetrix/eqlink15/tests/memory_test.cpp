@@ -54,9 +54,11 @@ TEST_F(Memories, NamesAreReadAndMemoriesStoredAndRecalled) {
   rig.unit.ClearReceived();
   ASSERT_EQ(rig.device->RecallMemory(4), 1);
   ASSERT_TRUE(rig.Settle());
-  EXPECT_EQ(rig.Commands(), (std::vector<int>{kMemoryRecall}));
+  // The memory's settings are read back at once and are the stored program.
+  EXPECT_EQ(rig.Commands(), (std::vector<int>{kMemoryRecall, kBlockRead, kStatusRequest}));
   EXPECT_EQ(rig.unit.Image()[4], 10);
-  EXPECT_EQ(ProgramName(), "Memory 4");
+  EXPECT_EQ(ProgramName(&modified), "Memory 4");
+  EXPECT_EQ(modified, 0);
   EXPECT_EQ(rig.device->RecallMemory(9), 0);
   EXPECT_EQ(rig.device->StoreMemory(0, "x"), 0);
 }

@@ -38,6 +38,10 @@ public:
 
   // What the program sent, for tests: every message, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
+  // What a message handled changed, as the unit shows it: a parameter's number, channel and new
+  // value (a filter's field by name), a memory's number and name, and for a program dump every
+  // filter and output of the program taken; a request says what it asks for.
+  std::vector<std::string> Describe(const std::vector<uint8_t>& message) const;
   void ClearReceived() { m_received.clear(); }
 
   BssProgram& EditBuffer() { return m_edit; }

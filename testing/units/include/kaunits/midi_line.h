@@ -39,11 +39,18 @@ public:
   bool LinkAt(const std::string& link) { return m_pty.LinkAt(link); }
   // Answers every message that arrived within waitMs; how many answers.
   int Pump(int waitMs);
+  // A message of the unit's own (a program change asked for at the unit).
+  void Send(const std::vector<uint8_t>& message) { m_pty.Send(message); }
+  // The next unit on the MIDI line, chained behind this one (a terminal open for reading and
+  // writing): everything the program sends goes on to it, and its answers come back to the program.
+  void SetThru(int fd) { m_thru = fd; }
 
 private:
   Handler m_handler;
   MidiStreamSplitter m_splitter;
   PtyPeer m_pty;
+  int m_thru = -1;
+  MidiStreamSplitter m_thruSplitter;
 };
 
 // A unit with Handle(bytes, count) returning its answers, on a raw MIDI line.

@@ -29,6 +29,10 @@ public:
 
   // Every complete, checked frame addressed to this unit (unescaped), in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
+  // What a frame taken changed, as the unit shows it: each parameter's number and new value (a
+  // whole settings image in rows), a memory's number and name, the output bypasses; a read says
+  // what it reads.
+  std::vector<std::string> Describe(const std::vector<uint8_t>& frame) const;
   void ClearReceived() { m_received.clear(); }
   // How many frames arrived with a wrong check byte.
   int BadFrames() const { return m_badFrames; }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -87,6 +88,8 @@ public:
     std::function<int(int waitMs)> pump = {};
     std::function<void()> check = {};
     bool watch = true;
+    // A line typed at the unit (its standard input), without its end.
+    std::function<void(const std::string& line)> typed = {};
   };
   void Run(const Loop& loop);
   // A loop that shows each message of messages() (a function returning the
@@ -103,12 +106,38 @@ public:
     Announce(what, line.DevicePath());
     if constexpr (requires { line.Pump(0); })
       if (!loop.pump) loop.pump = [&line](int waitMs) { return line.Pump(waitMs); };
+    if constexpr (requires { line.SetThru(0); })
+      if (!m_thru.empty()) {
+        const int thru = OpenThru();
+        if (thru < 0) return 1;
+        line.SetThru(thru);
+      }
+    if constexpr (requires { line.Send(std::vector<uint8_t>{}); })
+      if (m_midi && !loop.typed) {
+        loop.typed = [this, &line](const std::string& typed) {
+          if (const auto change = ProgramChangeOf(typed)) line.Send(*change);
+        };
+        OfferProgramChanges();
+      }
     Run(loop);
     return 0;
   }
+  // A line typed at a MIDI unit: "P" or "P C", a program change to program P (1 to 128) on channel C
+  // (1 to 16; the unit's --channel, else 1), said as it goes out; anything else says how to ask.
+  std::optional<std::vector<uint8_t>> ProgramChangeOf(const std::string& typed) const;
+  void OfferProgramChanges() const;
+  // The terminal of the unit chained behind this one (--thru), open raw and without waiting; -1
+  // after saying why not.
+  int OpenThru() const;
   void Announce(const std::string& what, const std::string& devicePath) const;
-  // "<- F0 00 20 ... (N bytes)" (16 bytes at most shown), "<- text (N characters)" (40 at most).
+  // "<- F0 00 20 ... (N bytes)" (every byte, in rows of 16), "<- text (N characters)" (40 at most).
   static void ShowMessage(const std::vector<uint8_t>& message);
+  // What a message changed, as the device would show it, one line each below the message.
+  static void ShowChanges(const std::vector<std::string>& changes);
+  // "<what> <first>-<last>: v v v ..." for count values numbered from first, 16 to a row.
+  static std::vector<std::string> ValueRows(const std::string& what, const uint8_t* values, size_t count, int first);
+  // A name of at most count bytes (ended early by a zero, trailing blanks left out), quoted.
+  static std::string NameText(const char* bytes, size_t count);
   static void ShowMessage(const std::string& frame);
 
   // An option's value as the program settled it after Parse (for the configuration text).
@@ -134,6 +163,7 @@ private:
   bool m_hinted = false;
   long m_answered = 0;
   std::string m_link;
+  std::string m_thru;  // --thru: the next unit's terminal on a MIDI line
   int m_com = 0;
 };
 
