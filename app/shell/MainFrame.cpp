@@ -7,6 +7,7 @@
 #include "MainFrameRefSlots.h"
 
 #include <CBarButton.h>
+#include <ProgramClosing.h>
 #include <afx/CCmdUI.h>
 #include <afx/CMenu.h>
 #include <afx/CPaintDC.h>
@@ -153,6 +154,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   CKaApp* app = App();
   if (app) {
+    SetProgramClosing(false);
     if (!m_pHosts) {
       m_appHosts = std::make_unique<CAppFrameHosts>(*app);
       m_pHosts = m_appHosts.get();
@@ -196,7 +198,13 @@ void CMainFrame::OnClose() {
   CKaApp* app = App();
   if (app && app->PostponeClose()) return;  // start-up code still holds this frame
   // A print preview closes first; a signal's close goes on to close the program.
-  if (auto* preview = dynamic_cast<CPreviewView*>(GetActiveView()); preview && app && app->CloseAskedBySignal()) {
+  auto* preview = dynamic_cast<CPreviewView*>(GetActiveView());
+  if (preview && !(app && app->CloseAskedBySignal())) {
+    CFrameWnd::OnClose();  // closes only the preview
+    return;
+  }
+  SetProgramClosing(true);
+  if (preview) {
     _log(128, "CMainFrame::OnClose: a signal closes the print preview and the program\n");
     preview->ClosePreview();
   }
@@ -220,6 +228,7 @@ BOOL CMainFrame::DestroyWindow() {
 }
 
 void CMainFrame::OnDestroy() {
+  SetProgramClosing(true);  // also when the window goes without a close
   if (m_timerId != 0) {
     ::KillTimer(m_hWnd, m_timerId);
     m_timerId = 0;

@@ -14,6 +14,7 @@
 #include <KaFrameServices.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
+#include <ProgramClosing.h>
 #include <afx/CCmdUI.h>
 #include <afx/CDC.h>
 #include <afx/CPrintDialog.h>
@@ -165,6 +166,9 @@ void CKaView::OnEndPrinting(CDC*, CPrintInfo*) {
   m_printDC = nullptr;
   KaAppServices* app = App();
   app->m_bBusy = 0;
+  // A live input left unusable is made anew; not in impulse mode, where the delay locator holds the card
+  // (leaving the mode makes the input anew), nor while the program closes.
+  if (app->m_bImpulse || ProgramClosing()) return;
   if (CKaInput* live = app->m_pInputs[0]; !live || !live->IsValid()) newSrFft();
 }
 

@@ -196,19 +196,19 @@ void CookKey(ThreadQueue &q, const RawInput &in) {
 
 namespace w32u {
 
-void CookRawInput(ThreadQueue &q) {
-  std::deque<RawInput> raw = q.takeRaw();
-  for (const RawInput &in : raw) {
-    std::lock_guard<std::recursive_mutex> lock(InputLock());
-    if (in.kind == RawInput::Key) {
-      CookKey(q, in);
-    } else if (in.kind == RawInput::KeysHeld) {
-      MatchKeysHeld(Input().cooked, in.held);
-      MatchKeysHeld(Input().keys, in.held);
-    } else {
-      CookMouse(q, in);
-    }
+bool CookNextRawInput(ThreadQueue &q) {
+  RawInput in;
+  if (!q.takeRaw(&in)) return false;
+  std::lock_guard<std::recursive_mutex> lock(InputLock());
+  if (in.kind == RawInput::Key) {
+    CookKey(q, in);
+  } else if (in.kind == RawInput::KeysHeld) {
+    MatchKeysHeld(Input().cooked, in.held);
+    MatchKeysHeld(Input().keys, in.held);
+  } else {
+    CookMouse(q, in);
   }
+  return true;
 }
 
 void InjectRaw(RawInput in) {

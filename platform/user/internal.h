@@ -36,7 +36,10 @@ bool UsesParentDc(const Window *w);  // CS_PARENTDC in force for this window
 void ResizeSurface(Window *top);
 
 // input.cpp
-void CookRawInput(ThreadQueue &q);
+// Routes the oldest raw input to its window (false: none waits). Input is routed when it is taken, one at
+// a time, so that where it goes follows what the input before it did: a window that input disabled (a modal
+// dialog it opened), the capture or the focus it moved.
+bool CookNextRawInput(ThreadQueue &q);
 void InjectRaw(RawInput in);         // from the display or a test; stamps the time, routes to a queue
 void InputForgetWindow(Window *w);     // focus, capture, activation leave a dying window
 void ActivateOnShow(Window *w);

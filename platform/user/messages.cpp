@@ -112,18 +112,20 @@ bool Fetch(ThreadQueue &q, MSG *out, HWND filter, UINT min, UINT max, UINT flags
     return true;
 
   if (mask & QS_INPUT) {
-    CookRawInput(q);
-    for (auto it = q.input.begin(); it != q.input.end(); ++it) {
-      if (!InputMatches(*it, filter, min, max)) continue;
-      bool isKey = it->message >= WM_KEYFIRST && it->message <= WM_KEYLAST;
-      if (!(mask & (isKey ? QS_KEY : QS_MOUSE))) continue;
-      *out = *it;
-      if (remove) {
-        q.input.erase(it);
-        TranslateKeyState(*out);
+    // The raw input is routed only as far as needed to find a message the caller takes.
+    do {
+      for (auto it = q.input.begin(); it != q.input.end(); ++it) {
+        if (!InputMatches(*it, filter, min, max)) continue;
+        bool isKey = it->message >= WM_KEYFIRST && it->message <= WM_KEYLAST;
+        if (!(mask & (isKey ? QS_KEY : QS_MOUSE))) continue;
+        *out = *it;
+        if (remove) {
+          q.input.erase(it);
+          TranslateKeyState(*out);
+        }
+        return true;
       }
-      return true;
-    }
+    } while (CookNextRawInput(q));
   }
 
   int code = 0;
@@ -369,7 +371,7 @@ DWORD GetQueueStatus(UINT flags) {
     else now |= QS_MOUSEBUTTON;
   }
   DWORD changed = q->takeStatusChanged();
-  now |= changed & QS_INPUT;  // raw input not yet turned into messages
+  now |= (changed | q->rawStatus()) & QS_INPUT;  // raw input not yet turned into messages
   MSG m;
   if (FindPaintMessage(*q, nullptr, false, &m)) now |= QS_PAINT;
   if (MillisToNextTimer(*q) == 0) now |= QS_TIMER;

@@ -182,11 +182,20 @@ bool ThreadQueue::hasPosted() {
   return !posted_.empty();
 }
 
-std::deque<RawInput> ThreadQueue::takeRaw() {
+bool ThreadQueue::takeRaw(RawInput *next) {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::deque<RawInput> r;
-  r.swap(raw_);
-  return r;
+  if (raw_.empty()) return false;
+  *next = raw_.front();
+  raw_.pop_front();
+  return true;
+}
+
+DWORD ThreadQueue::rawStatus() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  DWORD bits = 0;
+  for (const RawInput &in : raw_)
+    bits |= in.kind == RawInput::Key ? QS_KEY : in.kind == RawInput::MouseButton ? QS_MOUSEBUTTON : QS_MOUSEMOVE;
+  return bits;
 }
 
 bool ThreadQueue::hasRaw() {

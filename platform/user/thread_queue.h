@@ -74,8 +74,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   bool takePosted(HWND filter, UINT min, UINT max, bool remove, MSG *out,
                   const std::function<bool(HWND)> &matches);
   bool hasPosted();
-  std::deque<RawInput> takeRaw();
+  bool takeRaw(RawInput *next);        // the oldest raw input, when there is one
   bool hasRaw();
+  DWORD rawStatus();                   // the QS_* bits of the raw input waiting
   bool quitPending(int *code, bool remove);
   // Returns when woken, on timeout or when extraFd is readable; true in the last case.
   bool waitForWake(int timeoutMs, int extraFd);

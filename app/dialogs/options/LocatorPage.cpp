@@ -30,6 +30,13 @@ const float kLowestSpeed = SpeedAt(kLowestTemperature);
 constexpr float kHighestSpeed = 2000.0f;
 const float kHighestTemperature = CelsiusOf(kHighestSpeed);
 
+// A value as a field writes it ("%.1f"), read back: the bounds the page checks are the ones it shows.
+float AsWritten(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+  return static_cast<float>(std::atof(text));
+}
+
 void SetText(HWND page, int id, const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -126,19 +133,42 @@ void CLocatorLt::DoDataExchange(CDataExchange* dx) {
   float typed = 0;
   DDX_Text(dx, kSpeed, typed);
   DDV_MinMaxFloat(dx, typed, SpeedShown(kLowestSpeed), SpeedShown(kHighestSpeed));
+  // A temperature below the lowest is raised to it; one above the highest is refused as a speed is.
   DDX_Text(dx, kTemperature, typed);
+  const float lowest = TemperatureShown(kLowestTemperature);
+  DDV_MinMaxFloat(dx, std::max(typed, lowest), lowest, TemperatureShown(kHighestTemperature));
 }
 
 float CLocatorLt::SpeedShown(float metresPerSecond) const {
   // As the field writes it, so that the page takes every text it writes itself.
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(m_feet ? metresPerSecond * kFeetPerMetre : metresPerSecond));
-  return static_cast<float>(std::atof(text));
+  return AsWritten(m_feet ? metresPerSecond * kFeetPerMetre : metresPerSecond);
+}
+
+float CLocatorLt::TemperatureShown(float celsius) const {
+  return AsWritten(m_fahrenheit ? celsius * 9.0f * 0.2f + 32.0f : celsius);
 }
 
 bool CLocatorLt::TypedSpeed(float* typed) const {
   return ItemNumber(m_hWnd, kSpeed, typed) && *typed >= SpeedShown(kLowestSpeed) && *typed <= SpeedShown(kHighestSpeed);
 }
+
+bool CLocatorLt::TypedTemperature(float* typed) const {
+  return ItemNumber(m_hWnd, kTemperature, typed) && *typed <= TemperatureShown(kHighestTemperature);
+}
+
+// Takes the page's fields. A slip refused is told once and its field, in the focus, shows the last good
+// value again: what the field shows is what the page uses.
+bool CLocatorLt::TakeFields() {
+  if (UpdateData(TRUE)) return true;
+  const HWND focus = ::GetFocus();
+  if (focus == ::GetDlgItem(m_hWnd, kSpeed)) ShowSpeed();
+  else if (focus == ::GetDlgItem(m_hWnd, kTemperature)) ShowTemperature();
+  else return false;
+  ::SendMessageA(focus, EM_SETSEL, 0, -1);
+  return false;
+}
+
+BOOL CLocatorLt::OnKillActive() { return TakeFields(); }
 
 BOOL CLocatorLt::OnSetActive() {
   S().m_lastTab = kOptionsLocator;
@@ -178,7 +208,7 @@ void CLocatorLt::ShowTimeConstant() {
 }
 
 void CLocatorLt::OnChooseSet(UINT id) {
-  if (!UpdateData(TRUE)) return;
+  if (!TakeFields()) return;
   StoreSet();
   m_shown = static_cast<int>(id - kLarge) + 1;
   LoadSet();
@@ -232,11 +262,12 @@ void CLocatorLt::OnTemperatureEdited() {
   if (!m_writing) m_temperatureTyped = true;
 }
 
-// A slip (no number, or a speed out of the page's range) stays in its field as typed and changes
+// A slip (no number, or a value out of the page's range) stays in its field as typed and changes
 // nothing: the last good speed is kept, and the check on OK or on leaving the page tells the user.
+// A field left untouched takes nothing: leaving it must not overwrite a slip in the other one.
 void CLocatorLt::OnSoundSpeedChanged() {
   float typed = 0;
-  if (!TypedSpeed(&typed)) return;
+  if (!m_speedTyped || !TypedSpeed(&typed)) return;
   m_writing = true;
   SetText(m_hWnd, kSpeed, "%.1f", typed);
   m_writing = false;
@@ -248,13 +279,13 @@ void CLocatorLt::OnSoundSpeedChanged() {
 
 void CLocatorLt::OnTemperatureChanged() {
   float typed = 0;
-  if (!ItemNumber(m_hWnd, kTemperature, &typed)) return;  // a slip, as for the speed
+  if (!m_temperatureTyped || !TypedTemperature(&typed)) return;  // a slip, as for the speed
   m_writing = true;
   SetText(m_hWnd, kTemperature, "%.1f", typed);
   m_writing = false;
   m_temperatureTyped = false;
   if (m_fahrenheit) typed = (typed - 32.0f) * 5.0f * 0.11111111f;
-  // Held to the temperatures whose speed the page takes, as a speed typed is.
+  // Below the lowest temperature raised to it; at the highest shown, held to the fastest speed.
   const float clamped = std::clamp(typed, kLowestTemperature, kHighestTemperature);
   m_temperature = clamped;
   m_speed = SpeedAt(m_temperature);
@@ -263,7 +294,7 @@ void CLocatorLt::OnTemperatureChanged() {
 }
 
 BOOL CLocatorLt::OnApply() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!TakeFields()) return FALSE;
   // A value typed last is taken even when its edit never lost the focus.
   if (m_speedTyped) OnSoundSpeedChanged();
   if (m_temperatureTyped) OnTemperatureChanged();

@@ -29,6 +29,7 @@ protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnSetActive() override;
+  BOOL OnKillActive() override;
   BOOL OnApply() override;
   void OnChooseSet(UINT id);
   void OnFftChanged();
@@ -58,7 +59,10 @@ private:
   void ShowSpeed();
   void ShowTemperature();
   float SpeedShown(float metresPerSecond) const;  // in the unit shown, as the field writes it
+  float TemperatureShown(float celsius) const;     // likewise
   bool TypedSpeed(float* typed) const;             // the speed field's number, when the page takes it
+  bool TypedTemperature(float* typed) const;       // likewise, in the unit shown
+  bool TakeFields();
 
   COptionsHost& m_host;
   Set m_sets[3];

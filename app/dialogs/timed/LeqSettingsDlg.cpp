@@ -70,7 +70,8 @@ BOOL CLeqSettingsDlg::OnInitDialog() {
   m_values.duration = m_settings.m_logTimeDuration;
   m_values.startTimeOfDay = NowTimeOfDay();
   SetPickerTime(m_hWnd, kStartDate, w32_time(nullptr));
-  m_file = m_settings.m_logFilePath;
+  // The stored default, one blank, shows as an empty field: a name typed into it starts where it is typed.
+  m_file = NamesNoFile(m_settings.m_logFilePath) ? "" : m_settings.m_logFilePath;
   m_splWeight = m_settings.m_splType >= 0 && m_settings.m_splType <= 2 ? m_settings.m_splType : 2;
   m_comment = m_host.TimedComment();
   m_trigger = m_settings.m_bLogGenTrigger;

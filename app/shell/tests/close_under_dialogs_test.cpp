@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>  // after the window system's headers, whose names its macros would clash with
 #include <X11/keysym.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -46,6 +47,7 @@ struct Case {
   const char* name;
   std::vector<Step> steps;
   int closing = SIGTERM;
+  std::vector<std::array<const char*, 3>> stored = {};  // settings the program starts with
 };
 
 // The commands (the view's, the frame's, the application's) as their menus, bars and keys give them.
@@ -127,6 +129,15 @@ const Case kCases[] = {
     {"PrintPreview", kPrintPreviewShown},
     {"PrintPreviewBySigint", kPrintPreviewShown, SIGINT},
     {"PrintDialogOfThePreview", kPreviewPrintDialog},
+    // In impulse mode at a rate of its own the delay locator holds the sound card: the preview's close does
+    // not open it for the analyzer again (it would be refused, and its box would hold the close up).
+    {"PrintPreviewInImpulseMode",
+     kPrintPreviewShown,
+     SIGTERM,
+     {{"jumpState", "impulse20011227", "1"},
+      {"locate", "largeSR", "48000"},
+      {"locate", "smallSR", "48000"},
+      {"inputs", "srImpulse", "48000"}}},
     // The other closings.
     {"OptionsBySigint", {AltKey(XK_o, "Options")}, SIGINT},
     {"MessageBoxBySighup", {Command(kSaveReference, "ka")}, SIGHUP},
@@ -217,6 +228,7 @@ TEST_P(CloseUnderDialog, EndsItsModalLoopsWritesTheSettingsAndExits) {
   xServer = server.name();
   errorsFile = dir + "/errors.txt";
   katesting::ScopedEnv channel("KA_RUNTIME_DIR", dir + "/run");  // where the program's windows are found
+  if (!c.stored.empty()) StoreSettings(c.stored);
   pid = Start({"/jump", "/nosplash"}, 600);
   x = XOpenDisplay(server.name().c_str());
   ASSERT_NE(x, nullptr);

@@ -24,17 +24,6 @@ namespace {
 
 using DialogKeysInProgram = ProgramWithDialogs;
 
-// The messages waiting, taken as the program's modal loops take them: the
-// application's pre-translation (the dialogs' keys) first.
-void PumpAsTheModalLoop() {
-  MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (AfxGetApp()->PreTranslateMessage(&msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-  }
-}
-
 void PressKey(UINT key, UINT modifier = 0) {
   if (modifier) ::W32InjectKey(modifier, TRUE);
   ::W32InjectKey(key, TRUE);

@@ -690,11 +690,13 @@ TEST_F(OptionsInProgram, LocatorPage) {
 }
 
 
-// A slip in the speed of sound or the temperature (no number, or a speed
-// slower than sound at the lowest temperature or faster than the setting
-// keeps) changes nothing when its field
-// is left and is told once on OK, the sheet staying open with the field in
-// the focus; the last good speed is what the page keeps and stores.
+// A slip in the speed of sound or the temperature (no number, or a value
+// outside what the page takes: a speed slower than sound at the lowest
+// temperature or faster than the setting keeps, a temperature above that of
+// the fastest speed) changes nothing when its field is left by Tab, and a
+// click on OK then, as one without leaving the field, tells it once: the
+// sheet stays open, the field in the focus shows the last good value, and
+// that value is what the page stores.
 TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
   FrameTestApp& a = *app;
   a.m_speedOfSound = 343.6f;
@@ -703,31 +705,51 @@ TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
   struct Case {
     int field;
     const char* typed;
+    bool tab;  // left by Tab before the click on OK
     const char* told;
   };
-  const char* const outOfRange = "Please enter a number between 540.5 and 6562.";
-  const Case cases[] = {{CLocatorLt::kSpeed, "abc", "Please enter a number."},
-                        {CLocatorLt::kSpeed, "1127,4", "Please enter a number."},
-                        {CLocatorLt::kSpeed, "-5", outOfRange},
-                        {CLocatorLt::kSpeed, "0", outOfRange},
-                        {CLocatorLt::kSpeed, "540.4", outOfRange},
-                        {CLocatorLt::kSpeed, "11274", outOfRange},  // the point left out
-                        {CLocatorLt::kTemperature, "abc", "Please enter a number."}};
+  const char* const notANumber = "Please enter a number.";
+  const char* const speedRange = "Please enter a number between 540.5 and 6562.";
+  const char* const temperatureRange = "Please enter a number between -459.8 and 4955.7.";
+  const Case cases[] = {{CLocatorLt::kSpeed, "abc", true, notANumber},
+                        {CLocatorLt::kSpeed, "abc", false, notANumber},
+                        {CLocatorLt::kSpeed, "1127,4", true, notANumber},
+                        {CLocatorLt::kSpeed, "-5", true, speedRange},
+                        {CLocatorLt::kSpeed, "0", false, speedRange},
+                        {CLocatorLt::kSpeed, "540", true, speedRange},
+                        {CLocatorLt::kSpeed, "6563", true, speedRange},
+                        {CLocatorLt::kSpeed, "1e9", true, speedRange},
+                        {CLocatorLt::kSpeed, "11274", false, speedRange},  // the point left out
+                        {CLocatorLt::kTemperature, "abc", true, notANumber},
+                        {CLocatorLt::kTemperature, "1e9", true, temperatureRange},
+                        {CLocatorLt::kTemperature, "4955.8", false, temperatureRange}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.typed) + (c.tab ? ", Tab" : ""));
     katesting::MessageBoxes boxes;
     bool open = false;
     WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
-      SetItemText(page, c.field, c.typed);
-      ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
+      HWND field = ::GetDlgItem(page, c.field);
+      ::SetFocus(field);
       katesting::PumpPending();
-      EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), c.field == CLocatorLt::kSpeed ? c.typed : "1127.4");
-      EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature),
-                c.field == CLocatorLt::kTemperature ? c.typed : "68.0");
-      EXPECT_EQ(boxes.count(), 0);
-      PressButton(sheet, IDOK);
+      SetItemText(page, c.field, c.typed);
+      if (c.tab) {
+        ::W32InjectKey(VK_TAB, TRUE);
+        ::W32InjectKey(VK_TAB, FALSE);
+        PumpAsTheModalLoop();
+        EXPECT_NE(::GetFocus(), field);
+        EXPECT_EQ(katesting::ItemText(page, c.field), c.typed);
+        EXPECT_EQ(boxes.count(), 0);
+      }
+      HWND ok = ::GetDlgItem(sheet, IDOK);
+      RECT r{};
+      ::GetClientRect(ok, &r);
+      katesting::Click(ok, r.right / 2, r.bottom / 2);
+      katesting::PumpPending();
       open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
-      EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, c.field));
+      if (!open) return;
+      EXPECT_EQ(::GetFocus(), field);
+      EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "1127.4");
+      EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kTemperature), "68.0");
       PressButton(sheet, IDCANCEL);
     });
     EXPECT_TRUE(open);
@@ -755,15 +777,53 @@ TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
   EXPECT_NEAR(a.m_speedOfSound, 343.49f, 0.01f);
   EXPECT_FALSE(a.m_bUnitsInFeet);
 
-  // A temperature above that of the fastest speed the page takes is held there, as a speed typed is.
+  // The highest temperature the page shows is taken as the fastest speed.
   WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
-    SetItemText(page, CLocatorLt::kTemperature, "1e9");
+    SetItemText(page, CLocatorLt::kTemperature, "4955.7");
     ::SetFocus(::GetDlgItem(page, CLocatorLt::kAverages));
     katesting::PumpPending();
     EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "2000.0");
     PressButton(sheet, IDOK);
   });
   EXPECT_NEAR(a.m_speedOfSound, 2000.0f, 0.1f);
+}
+
+// Input given before a modal sheet opened acts on nothing under it: a click on the "Delay" label opens the
+// Options sheet, and what follows at once (a click on the delay read-out, the label clicked again,
+// Ctrl+Shift+0 of the main window's keys) finds the main window disabled under the sheet. Only the sheet
+// opens: no "Delay" input box, no second sheet, no preset dialog.
+TEST_F(OptionsInProgram, InputGivenBeforeTheSheetOpensActsOnNothingUnderIt) {
+  FrameTestApp& a = *app;
+  CBarButton* label = a.m_pMainFrame->Control(kRightBar, CKaView::kCmdDelayLabel);
+  CBarButton* readout = a.m_pMainFrame->Control(kRightBar, CKaView::kCmdDelayValue);
+  ASSERT_TRUE(label && readout);
+  auto centre = [](HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  const POINT labelAt = centre(label->m_hWnd), readoutAt = centre(readout->m_hWnd);
+  std::vector<std::string> opened;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND modal) {
+    opened.push_back(katesting::WindowText(modal));
+    if (opened.size() == 1) PumpAsTheModalLoop();  // the rest of the input, under the sheet
+    PressButton(modal, IDCANCEL);
+  });
+  ::SetActiveWindow(a.m_pMainFrame->m_hWnd);
+  for (const POINT& at : {labelAt, readoutAt, labelAt}) {
+    ::W32InjectMouseButton(0, TRUE, at.x, at.y);
+    ::W32InjectMouseButton(0, FALSE, at.x, at.y);
+  }
+  for (UINT key : {UINT{VK_CONTROL}, UINT{VK_SHIFT}, UINT{'0'}}) ::W32InjectKey(key, TRUE);
+  for (UINT key : {UINT{'0'}, UINT{VK_SHIFT}, UINT{VK_CONTROL}}) ::W32InjectKey(key, FALSE);
+  ASSERT_TRUE(katesting::PumpUntil([&] {
+    PumpAsTheModalLoop();
+    return !opened.empty();
+  })) << "no sheet";
+  PumpAsTheModalLoop();
+  EXPECT_EQ(opened, std::vector<std::string>{"Options"});
+  EXPECT_FALSE(a.m_bBusy);
 }
 
 std::vector<std::string> SchemeNames(const CKaApp& a) {

@@ -9,6 +9,7 @@
 #include <ViewState.h>
 #include <ka_trace.h>
 #include <kainput.h>
+#include <mm_input.h>
 #include <PrintInfoDlg.h>
 #include <PrintWindowDlg.h>
 #include <Graphs.h>
@@ -728,6 +729,27 @@ TEST_F(PrintingInProgram, PreviewStandsAloneWhileTheAnalyzerRuns) {
   EXPECT_EQ(plotPixels(preview->m_hWnd), 0);
   Command(AFX_ID_PREVIEW_CLOSE);
   EXPECT_TRUE(katesting::PumpForUntil([&] { return plotPixels(graph) > 1000; })) << "the graph drawn again";
+}
+
+// In impulse mode at a rate of its own the delay locator holds the sound card: the preview's close leaves it
+// there and opens no input for the analyzer (which the card would refuse with a box).
+TEST_F(PrintingInProgram, PreviewClosedInImpulseModeLeavesTheCardToTheLocator) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  a.m_largeSR = a.m_smallSR = a.m_srImpulse = 48000;  // whichever set the locator uses
+  ASSERT_NE(a.m_srImpulse, a.m_samplerate0);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  Command(CKaView::kCmdControlImpulse);
+  ASSERT_TRUE(a.m_bImpulse);
+  ASSERT_FALSE(a.LiveInput()->IsValid()) << "the locator records at its own rate";
+  a.shown.clear();
+  Command(CKaView::kCmdFilePrintPreview);
+  ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
+  Command(AFX_ID_PREVIEW_CLOSE);
+  EXPECT_EQ(a.m_pMainFrame->GetActiveView(), a.m_pView);
+  EXPECT_EQ(a.shown, std::vector<std::string>{});
+  EXPECT_FALSE(a.LiveInput()->IsValid());
+  EXPECT_TRUE(a.m_bImpulse);
 }
 
 // The preview takes its keys as its toolbar marks them: Alt+I and Alt+O zoom in and out, Alt+C closes; the

@@ -9,6 +9,7 @@
 #include <CBarButton.h>
 #include <KaView.h>
 #include <MainFrameBarIds.h>
+#include <afx/CWinApp.h>
 #include <katesting/dialog_driver.h>
 #include <katesting/temp_registry.h>
 #include <win32/controls.h>
@@ -19,6 +20,17 @@
 using katesting::ModalHandlers;
 using katesting::PressButton;
 using katesting::SetItemText;
+
+// The messages waiting, taken as the program's modal loops take them: the
+// application's pre-translation (the dialogs' keys, the main window's) first.
+inline void PumpAsTheModalLoop() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (AfxGetApp()->PreTranslateMessage(&msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
 
 class ProgramWithDialogs : public ::testing::Test {
 public:

@@ -311,6 +311,32 @@ TEST_F(TimedInProgram, ClockOptionsSetTheClock) {
   EXPECT_LE(std::labs(static_cast<long>(a.m_clockTarget - w32_time(nullptr))), 1L);
 }
 
+// The stored default file name, one blank, shows as an empty field: a name typed after a click into it is
+// the name the log is written to, without a blank before it.
+TEST_F(TimedInProgram, StoredBlankFileNameShowsAsNone) {
+  FrameTestApp& a = *app;
+  std::snprintf(a.m_logFilePath, sizeof a.m_logFilePath, "%s", " ");
+  const std::string log = test_registry::folder() + "/typed.txt";
+  std::string shown = "?";
+  ModalHandlers modals;
+  modals.on(465, [&](HWND dialog) {
+    PressButton(dialog, 1923);  // spectrum log
+    shown = katesting::ItemText(dialog, 1925);
+    // Typed where a click after the field's text puts the caret.
+    HWND field = ::GetDlgItem(dialog, 1925);
+    ::SendMessageA(field, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    ::SendMessageA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(log.c_str()));
+    PressButton(dialog, 1943);
+    if (::IsWindow(dialog) && ::IsWindowVisible(dialog)) PressButton(dialog, IDCANCEL);
+  });
+  a.shown.clear();
+  Command(CKaView::kCmdTimedLeqSettings);
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(a.shown, std::vector<std::string>{});
+  EXPECT_STREQ(a.m_logFilePath, log.c_str());
+  EXPECT_NE(a.m_timedStart, 0);
+}
+
 }  // namespace
 
 // A log that would run its whole window and write nothing does not start:
