@@ -37,6 +37,9 @@ struct DisplayEvent {
                                // or key since: the first offer after a window of ours that held the focus was
                                // hidden, or one to a window of ours it has just shown
   unsigned char keysHeld[32] = {};  // KeysHeld: a bit for each virtual key down, key `vk` in bit vk % 8 of byte vk / 8
+  // Key and KeysHeld: the lock keys the desktop has on after it (kCapsLock, kNumLock); -1 when it does not say.
+  static constexpr int kCapsLock = 1, kNumLock = 2;
+  int locks = -1;
 };
 
 // A window's icon: 32-bit ARGB pixels, rows top-down.

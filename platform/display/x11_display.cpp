@@ -11,7 +11,6 @@
 #include <win32/surface.h>
 #include <win32/user.h>
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -38,7 +37,7 @@ int SayConnectionBroken(::Display *dpy) {
 
 class X11Display : public Display {
  public:
-  explicit X11Display(::Display *dpy) : dpy_(dpy) {
+  explicit X11Display(::Display *dpy) : dpy_(dpy), keys_(dpy) {
     // A broken connection ends the program by default from inside the X library, with exit() while
     // its threads still run. Here the display only takes note and no longer touches the connection;
     // the window system closes the program's windows from its message loop.
@@ -211,6 +210,7 @@ class X11Display : public Display {
       }
       if (e.type == MappingNotify) {  // the keyboard map changed: keys are read by the new one from now on
         XRefreshKeyboardMapping(&e.xmapping);
+        keys_.mapChanged();
         continue;
       }
       if (e.type == KeymapNotify) {  // names no window: it follows a FocusIn on one of ours at once
@@ -262,14 +262,12 @@ class X11Display : public Display {
           }
           d.kind = DisplayEvent::Key;
           d.down = e.type == KeyPress;
-          // The key's first keysym names the key (the same key whatever the modifiers); one that names no key
-          // of the US layout (a letter outside ASCII on a key of its own) goes by the keysym it gives now.
           KeySym typed = NoSymbol;
           char ignored[8];
           XLookupString(&e.xkey, ignored, sizeof ignored, &typed, nullptr);
-          d.vk = KeysymToVk(XLookupKeysym(&e.xkey, 0));
-          if (!d.vk) d.vk = KeysymToVk(typed);
+          d.vk = keys_.vk(e.xkey, typed);
           if (d.down) d.ch = KeysymToChar(typed);
+          d.locks = keys_.locksAfter(e.xkey);
           if (d.vk || d.ch) out.push_back(d);
           break;
         }
@@ -400,11 +398,8 @@ class X11Display : public Display {
   void keysHeld(const XKeymapEvent &k, std::vector<DisplayEvent> &out) {
     DisplayEvent d;
     d.kind = DisplayEvent::KeysHeld;
-    for (int code = 8; code < 256; ++code) {
-      if (!(k.key_vector[code / 8] & (1 << (code % 8)))) continue;
-      const unsigned vk = KeysymToVk(XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(code), 0, 0));
-      if (vk) d.keysHeld[vk / 8] |= static_cast<unsigned char>(1u << (vk % 8));
-    }
+    keys_.held(k, d.keysHeld);
+    d.locks = keys_.locksNow();  // the user may have turned a lock over in another program
     out.push_back(d);
   }
 
@@ -490,6 +485,7 @@ class X11Display : public Display {
   uintptr_t active_ = 0;  // the window the window system activated last
   Time inputTime_ = CurrentTime;  // of the last key or button pressed in one of our windows
   std::unique_ptr<X11Clipboard> clipboard_;
+  X11KeyReader keys_;
   bool lost_ = false;
   std::unique_ptr<X11WindowManager> wm_;
 };

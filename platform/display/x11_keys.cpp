@@ -1,8 +1,12 @@
-// The keys of the X keyboard as virtual keys and characters.
+// The keys of the X keyboard as virtual keys and characters, and its lock keys.
 #include "x11_keys.h"
+
+#include "display.h"
 
 #include <win32/user.h>
 
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -53,7 +57,8 @@ unsigned KeysymToVk(KeySym k) {
     case XK_KP_Multiply: return VK_MULTIPLY;
     case XK_KP_Add: return VK_ADD;
     case XK_KP_Subtract: return VK_SUBTRACT;
-    case XK_KP_Decimal: return VK_DECIMAL;
+    case XK_KP_Decimal: case XK_KP_Separator: return VK_DECIMAL;  // the layouts with a decimal comma
+    case XK_KP_Begin: return VK_CLEAR;
     case XK_KP_Divide: return VK_DIVIDE;
     case XK_semicolon: return VK_OEM_1;
     case XK_equal: return VK_OEM_PLUS;
@@ -71,7 +76,24 @@ unsigned KeysymToVk(KeySym k) {
   return 0;
 }
 
+unsigned KeyVk(KeySym plain, KeySym shifted) {
+  for (KeySym k : {plain, shifted})
+    if (k >= XK_0 && k <= XK_9) return static_cast<unsigned>('0' + (k - XK_0));
+  return KeysymToVk(plain);
+}
+
 char32_t KeysymToChar(KeySym k) {
+  if (k >= XK_KP_0 && k <= XK_KP_9) return static_cast<char32_t>('0' + (k - XK_KP_0));
+  switch (k) {  // the keypad's signs, as Num Lock gives them
+    case XK_KP_Space: return ' ';
+    case XK_KP_Equal: return '=';
+    case XK_KP_Multiply: return '*';
+    case XK_KP_Add: return '+';
+    case XK_KP_Separator: return ',';
+    case XK_KP_Subtract: return '-';
+    case XK_KP_Decimal: return '.';
+    case XK_KP_Divide: return '/';
+  }
   if ((k >= 0x20 && k <= 0x7E) || (k >= 0xA0 && k <= 0xFF)) return static_cast<char32_t>(k);
   // Keysyms 0x1000000 and above name the character directly (control characters excepted).
   if (k >= 0x10000A0 && k <= 0x110FFFF) return static_cast<char32_t>(k - 0x1000000);
@@ -83,6 +105,58 @@ char32_t KeysymToChar(KeySym k) {
   }();
   auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(static_cast<unsigned long>(k), char32_t{0}));
   return it != sorted.end() && it->first == k ? it->second : 0;
+}
+
+unsigned X11KeyReader::vk(const XKeyEvent &k, KeySym typed) {
+  unsigned &pressed = pressedVk_[k.keycode & 0xFF];
+  if (k.type == KeyRelease && pressed) {
+    const unsigned vk = std::exchange(pressed, 0u);
+    return vk == kAsCharacter ? 0 : vk;
+  }
+  XKeyEvent copy = k;  // XLookupKeysym's event is not const
+  const KeySym plain = XLookupKeysym(&copy, 0), shifted = XLookupKeysym(&copy, 1);
+  unsigned vk = 0;
+  if (IsKeypadKey(typed)) vk = KeysymToVk(typed);
+  else if (typed == plain || typed == shifted || !KeysymToChar(typed)) vk = KeyVk(plain, shifted);
+  if (!vk) vk = KeysymToVk(typed);
+  if (k.type == KeyPress) pressed = vk ? vk : kAsCharacter;
+  return vk;
+}
+
+int X11KeyReader::locksAfter(const XKeyEvent &k) {
+  const int locks = ((k.state & LockMask) ? DisplayEvent::kCapsLock : 0) |
+                    ((k.state & numLockMask()) ? DisplayEvent::kNumLock : 0);
+  XKeyEvent copy = k;
+  const KeySym key = XLookupKeysym(&copy, 0);
+  const int lock = key == XK_Caps_Lock ? DisplayEvent::kCapsLock : key == XK_Num_Lock ? DisplayEvent::kNumLock : 0;
+  if (!lock) return locks;
+  return k.type == KeyPress ? locks ^ lock : -1;
+}
+
+int X11KeyReader::locksNow() {
+  XkbStateRec st{};
+  if (XkbGetState(dpy_, XkbUseCoreKbd, &st) != Success) return -1;
+  return ((st.locked_mods & LockMask) ? DisplayEvent::kCapsLock : 0) |
+         ((st.locked_mods & numLockMask()) ? DisplayEvent::kNumLock : 0);
+}
+
+void X11KeyReader::held(const XKeymapEvent &k, unsigned char bits[32]) {
+  for (int code = 8; code < 256; ++code) {
+    unsigned &pressed = pressedVk_[code];
+    if (!(k.key_vector[code / 8] & (1 << (code % 8)))) {
+      pressed = 0;  // let go elsewhere
+      continue;
+    }
+    if (pressed == kAsCharacter) continue;
+    const auto key = static_cast<KeyCode>(code);
+    const unsigned vk = pressed ? pressed : KeyVk(XkbKeycodeToKeysym(dpy_, key, 0, 0), XkbKeycodeToKeysym(dpy_, key, 0, 1));
+    if (vk) bits[vk / 8] |= static_cast<unsigned char>(1u << (vk % 8));
+  }
+}
+
+unsigned X11KeyReader::numLockMask() {
+  if (!numLockMask_) numLockMask_ = XkbKeysymToModifiers(dpy_, XK_Num_Lock);
+  return numLockMask_;
 }
 
 }  // namespace w32d

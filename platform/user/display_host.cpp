@@ -194,7 +194,7 @@ void FollowShowState(HWND h, w32d::DisplayEvent::Kind kind) {
 void Handle(const w32d::DisplayEvent &e) {
   if (HandleDesktopFocus(e)) return;
   if (e.kind == w32d::DisplayEvent::KeysHeld) {
-    TakeKeysHeld(e.keysHeld);
+    TakeKeysHeld(e.keysHeld, e.locks);
     return;
   }
   auto top = FindWindowRecord(reinterpret_cast<HWND>(e.window));
@@ -204,7 +204,7 @@ void Handle(const w32d::DisplayEvent &e) {
     case w32d::DisplayEvent::MouseMove: W32InjectMouseMove(r.left + e.x, r.top + e.y); break;
     case w32d::DisplayEvent::MouseButton: W32InjectMouseButton(e.button, e.down, r.left + e.x, r.top + e.y); break;
     case w32d::DisplayEvent::MouseWheel: W32InjectMouseWheel(e.wheel, r.left + e.x, r.top + e.y); break;
-    case w32d::DisplayEvent::Key: InjectDisplayKey(e.vk, e.ch, e.down); break;
+    case w32d::DisplayEvent::Key: InjectDisplayKey(e.vk, e.ch, e.down, e.locks); break;
     case w32d::DisplayEvent::Close:
       // A window held by a modal window does not close under it (the window manager's close button on
       // it): what it waits for comes forward instead, as at a click.

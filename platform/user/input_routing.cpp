@@ -50,7 +50,12 @@ bool InDisabledTopLevel(HWND hwnd) {
 }
 
 void Emit(ThreadQueue &q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const RawInput &in) {
-  q.input.push_back(MSG{hwnd, msg, wParam, lParam, in.time, POINT{in.x, in.y}});
+  InputMessage m{MSG{hwnd, msg, wParam, lParam, in.time, POINT{in.x, in.y}}};
+  if (in.kind == RawInput::Key) {
+    if (in.vk != VK_PACKET) m.typed = in.ch;
+    m.locks = in.locks;
+  }
+  q.input.push_back(m);
 }
 
 // WM_MOUSELEAVE for a window that asked for it when the pointer has left it.
@@ -205,6 +210,7 @@ bool CookNextRawInput(ThreadQueue &q) {
   } else if (in.kind == RawInput::KeysHeld) {
     MatchKeysHeld(Input().cooked, in.held);
     MatchKeysHeld(Input().keys, in.held);
+    SetLocks(Input().keys, in.locks);
   } else {
     CookMouse(q, in);
   }

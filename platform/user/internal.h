@@ -55,18 +55,23 @@ std::shared_ptr<Window> WaitedFor(const std::shared_ptr<Window> &top);
 // windows around, as the system brings it up; the disabled window keeps its place (minimised to its own
 // caption, it is restored first).
 void ClickOnDisabled(Window *top);
-void TranslateKeyState(const MSG &m);
+// The key state as the message `m`, just retrieved, leaves it; `locks`: the lock keys the desktop has on after
+// it (w32d::DisplayEvent's kCapsLock, kNumLock), -1 when no desktop said.
+void TranslateKeyState(const MSG &m, int locks);
 // keyboard.cpp: the keys held down are let go (their releases go to another program).
 void ReleaseHeldKeys();
 // The keys down as the display says they are held as the keyboard came back (`held`: a bit per virtual
 // key): in order with the input before it, a key it has up is up, a modifier it has down is down.
-void TakeKeysHeld(const unsigned char held[32]);
-// A key of the display (`vk` 0 when it is none of the US layout's) typed `ch` with the modifiers held: goes in
-// as that key, or as the character typed as such, where the key and the keys held would give another
-// character (a letter outside ASCII, another layout's place of a sign); the release of a key that went in as
-// its character goes nowhere.
-void InjectDisplayKey(UINT vk, char32_t ch, bool down);
+void TakeKeysHeld(const unsigned char held[32], int locks);
+// A key of the display typed `ch` with the modifiers held: goes in as the key `vk`, whose character
+// (TranslateMessage) is `ch`, the desktop's (a letter in the case Caps Lock gives it, the layout's sign on a
+// digit key), but under Ctrl or Alt, which make it a command; with no virtual key (0) it goes in as the
+// character typed as such. `locks` as for TranslateKeyState.
+void InjectDisplayKey(UINT vk, char32_t ch, bool down, int locks);
 void MatchKeysHeld(BYTE *keys, const unsigned char held[32]);
+// The toggles of Caps Lock and Num Lock in `keys` as the desktop has them (`locks` as for TranslateKeyState;
+// -1 leaves them).
+void SetLocks(BYTE *keys, int locks);
 
 // cursor.cpp: the module (none for one of the system's icons) and resource name of an icon; false for a
 // cursor or a handle that is no icon

@@ -1,10 +1,12 @@
 // Key state, characters from keys, and TranslateMessage.
 #include "input_state.h"
 #include "internal.h"
+#include "thread_queue.h"
+
+#include "display.h"
 
 #include <win32/char_input.h>
 
-#include <bitset>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -24,6 +26,10 @@ const OemKey kOem[] = {{VK_OEM_1, ';', ':'}, {VK_OEM_PLUS, '=', '+'}, {VK_OEM_CO
                        {VK_OEM_6, ']', '}'}, {VK_OEM_7, '\'', '"'}};
 const char kShiftedDigits[] = ")!@#$%^&*(";
 
+bool SameMessage(const MSG &a, const MSG &b) {
+  return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam && a.time == b.time;
+}
+
 void SetKey(BYTE *keys, int vk, bool down) {
   if (down) {
     if (!(keys[vk] & 0x80)) keys[vk] ^= 0x01;
@@ -36,7 +42,13 @@ void SetKey(BYTE *keys, int vk, bool down) {
 
 namespace w32u {
 
-void TranslateKeyState(const MSG &m) {
+void SetLocks(BYTE *keys, int locks) {
+  if (locks < 0) return;
+  for (auto [vk, lock] : {std::pair{VK_CAPITAL, w32d::DisplayEvent::kCapsLock}, std::pair{VK_NUMLOCK, w32d::DisplayEvent::kNumLock}})
+    keys[vk] = static_cast<BYTE>((keys[vk] & ~0x01) | ((locks & lock) ? 0x01 : 0));
+}
+
+void TranslateKeyState(const MSG &m, int locks) {
   std::lock_guard<std::recursive_mutex> lock(InputLock());
   BYTE *keys = Input().keys;
   const bool press = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN || m.message == WM_MBUTTONDOWN ||
@@ -55,6 +67,7 @@ void TranslateKeyState(const MSG &m) {
         SetKey(keys, VK_MBUTTON, (m.wParam & MK_MBUTTON) != 0);
       }
   }
+  SetLocks(keys, locks);
 }
 
 void ReleaseHeldKeys() {
@@ -76,42 +89,30 @@ void MatchKeysHeld(BYTE *keys, const unsigned char held[32]) {
   }
 }
 
-void InjectDisplayKey(UINT vk, char32_t ch, bool down) {
-  static std::mutex typedLock;
-  static std::bitset<256> typedAsCharacter;  // keys down whose press went in as its character
-  bool asCharacter = false;
-  if (down && ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0)) {
-    BYTE state[256];
-    {
-      std::lock_guard<std::recursive_mutex> lock(InputLock());
-      std::memcpy(state, Input().async, sizeof state);
-    }
-    // Ctrl and Alt make a key a command, whatever it types. The async state has no Caps Lock: a letter of
-    // the key in the other case is the key's.
-    const bool command = (state[VK_CONTROL] & 0x80) || (state[VK_MENU] & 0x80);
-    WORD given = 0;
-    const bool gives = vk && ToAscii(vk, 0, state, &given, 0) == 1;
-    const bool sameLetter = gives && ch < 0x80 && std::isalpha(static_cast<int>(ch)) &&
-                            std::tolower(static_cast<int>(ch)) == std::tolower(static_cast<int>(given));
-    asCharacter = !command && !(gives && (given == ch || sameLetter));
-  }
+void InjectDisplayKey(UINT vk, char32_t ch, bool down, int locks) {
+  bool command = false;  // Ctrl and Alt make a key a command, whatever it types
   {
-    std::lock_guard<std::mutex> lock(typedLock);
-    // A press that goes in as the key forgets an older one of the same key that went as a character (whose
-    // release came as no key: the modifier that made it another keysym was let go first).
-    if (down && vk) typedAsCharacter.set(vk & 0xFF, asCharacter);
-    if (!down && vk && typedAsCharacter.test(vk & 0xFF)) {
-      typedAsCharacter.reset(vk & 0xFF);
-      return;
-    }
+    std::lock_guard<std::recursive_mutex> lock(InputLock());
+    command = (Input().async[VK_CONTROL] & 0x80) || (Input().async[VK_MENU] & 0x80);
   }
-  if (asCharacter) W32InjectChar(ch);
-  else if (vk) W32InjectKey(vk, down);
+  const bool printable = down && ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0);
+  if (!vk) {
+    if (printable && !command) W32InjectChar(ch);
+    return;
+  }
+  RawInput in;
+  in.kind = RawInput::Key;
+  in.vk = vk;
+  in.down = down;
+  in.ch = printable && !command ? ch : 0;
+  in.locks = locks;
+  InjectRaw(in);
 }
 
-void TakeKeysHeld(const unsigned char held[32]) {
+void TakeKeysHeld(const unsigned char held[32], int locks) {
   RawInput in;
   in.kind = RawInput::KeysHeld;
+  in.locks = locks;
   std::memcpy(in.held, held, sizeof in.held);
   InjectRaw(in);
 }
@@ -197,11 +198,13 @@ BOOL TranslateMessage(const MSG *msg) {
     std::lock_guard<std::recursive_mutex> lock(InputLock());
     std::memcpy(state, Input().keys, sizeof state);
   }
-  // A character typed as such (VK_PACKET) carries it above the key's low word; WM_CHAR gives the character
-  // whole, not its UTF-8 bytes one by one.
+  // A character typed as such (VK_PACKET) carries it above the key's low word, a key of the desktop's keyboard
+  // the one its keyboard map gave; WM_CHAR gives the character whole, not its UTF-8 bytes one by one.
   WPARAM ch = 0;
   WORD typed = 0;
+  const InputMessage &pressed = CurrentQueue()->typedKey;
   if ((msg->wParam & 0xFFFF) == VK_PACKET) ch = msg->wParam >> 16;
+  else if (pressed.typed && SameMessage(pressed.msg, *msg)) ch = pressed.typed;
   else if (ToAscii(static_cast<UINT>(msg->wParam), 0, state, &typed, 0) == 1) ch = typed;
   if (ch) {
     UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;

@@ -115,13 +115,15 @@ bool Fetch(ThreadQueue &q, MSG *out, HWND filter, UINT min, UINT max, UINT flags
     // The raw input is routed only as far as needed to find a message the caller takes.
     do {
       for (auto it = q.input.begin(); it != q.input.end(); ++it) {
-        if (!InputMatches(*it, filter, min, max)) continue;
-        bool isKey = it->message >= WM_KEYFIRST && it->message <= WM_KEYLAST;
+        if (!InputMatches(it->msg, filter, min, max)) continue;
+        bool isKey = it->msg.message >= WM_KEYFIRST && it->msg.message <= WM_KEYLAST;
         if (!(mask & (isKey ? QS_KEY : QS_MOUSE))) continue;
-        *out = *it;
+        *out = it->msg;
         if (remove) {
+          if (out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN) q.typedKey = *it;
+          const int locks = it->locks;
           q.input.erase(it);
-          TranslateKeyState(*out);
+          TranslateKeyState(*out, locks);
         }
         return true;
       }
@@ -365,7 +367,8 @@ DWORD GetQueueStatus(UINT flags) {
   DWORD now = 0;
   if (q->hasPosted()) now |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (q->hasIncoming()) now |= QS_SENDMESSAGE;
-  for (const MSG &m : q->input) {
+  for (const InputMessage &queued : q->input) {
+    const MSG &m = queued.msg;
     if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) now |= QS_KEY;
     else if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) now |= QS_MOUSEMOVE;
     else now |= QS_MOUSEBUTTON;

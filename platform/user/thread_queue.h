@@ -36,9 +36,17 @@ struct RawInput {
   bool down = false;
   int wheel = 0;
   UINT vk = 0;
-  char32_t ch = 0;                     // Key of VK_PACKET: the character
+  char32_t ch = 0;                     // Key of VK_PACKET: the character; other keys: the one the desktop types
+  int locks = -1;                      // Key, KeysHeld: the lock keys on after it (TranslateKeyState)
   DWORD time = 0;
   unsigned char held[32] = {};
+};
+
+// A cooked input message, and for a key what the desktop said of it.
+struct InputMessage {
+  MSG msg{};
+  char32_t typed = 0;  // a key press: the character it types, 0 to leave it to the key state
+  int locks = -1;      // the lock keys on after it (TranslateKeyState)
 };
 
 struct Timer {
@@ -83,7 +91,8 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   DWORD takeStatusChanged();           // QS_* bits new since the last call
 
   // Owning-thread state.
-  std::deque<MSG> input;               // cooked input messages
+  std::deque<InputMessage> input;      // cooked input messages
+  InputMessage typedKey;               // the last key press retrieved, for TranslateMessage
   std::vector<Timer> timers;
   uint64_t timerSerial = 0;
   std::vector<std::shared_ptr<SentMessage>> handling;  // sent messages being handled, innermost last

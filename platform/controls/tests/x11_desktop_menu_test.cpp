@@ -13,6 +13,7 @@
 #include <win32/controls.h>
 #include <win32/kernel.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
@@ -761,6 +762,130 @@ TEST(X11DesktopMenus, EveryLetterOfTheKeyboardMapIsTypedAndTheMenuKeysAskForTheS
   for (const POINT &p : g_shortcutMenus) EXPECT_TRUE(p.x == -1 && p.y == -1) << p.x << "," << p.y;
   DestroyWindow(owner);
   PumpUntil([] { return false; }, 100);
+  XCloseDisplay(x);
+}
+
+// What the key window was told: its key presses and the characters they typed.
+std::vector<std::pair<UINT, WPARAM>> g_keysTold;
+LRESULT CALLBACK KeyRecorderProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_KEYDOWN || m == WM_CHAR) g_keysTold.emplace_back(m, w);
+  return DefWindowProcA(h, m, w, l);
+}
+
+// The key of `shown` given the plain and shifted keysyms of another layout, until the object goes.
+struct LayoutKey {
+  Display *x;
+  KeyCode code;
+  int perCode = 0;
+  std::vector<KeySym> old;
+  LayoutKey(Display *display, KeySym shown, KeySym plain, KeySym shifted) : x(display), code(XKeysymToKeycode(x, shown)) {
+    KeySym *syms = XGetKeyboardMapping(x, code, 1, &perCode);
+    old.assign(syms, syms + perCode);
+    XFree(syms);
+    KeySym now[2] = {plain, shifted};
+    XChangeKeyboardMapping(x, code, 2, now, 1);
+    XSync(x, False);
+  }
+  ~LayoutKey() {
+    XChangeKeyboardMapping(x, code, perCode, old.data(), 1);
+    XSync(x, False);
+  }
+};
+
+void SetNumLock(Display *x, bool on) {
+  const unsigned numLock = XkbKeysymToModifiers(x, XK_Num_Lock);
+  XkbLockModifiers(x, XkbUseCoreKbd, numLock, on ? numLock : 0);
+  XSync(x, False);
+}
+
+// Presses and releases the key with a modifier key held (NoSymbol: none).
+void PressWith(Display *x, KeyCode code, KeySym held) {
+  if (held != NoSymbol) XTestFakeKeyEvent(x, XKeysymToKeycode(x, held), True, CurrentTime);
+  XTestFakeKeyEvent(x, code, True, CurrentTime);
+  XTestFakeKeyEvent(x, code, False, CurrentTime);
+  if (held != NoSymbol) XTestFakeKeyEvent(x, XKeysymToKeycode(x, held), False, CurrentTime);
+  XSync(x, False);
+}
+
+// The keys of the digit row on the French layout (a sign plain, the digit with Shift) are the digits' keys and
+// type the layout's signs; with Num Lock on, the keypad is the keypad's digit, point and sign keys and types
+// them, and with it off its keys move; in a field the keypad types a number and moves the caret.
+TEST(X11DesktopMenus, DigitKeysOfOtherLayoutsAndTheKeypadGiveTheirKeysAndType) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  ASSERT_FALSE(katesting::SharedDesktop().empty());
+  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(x, nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = KeyRecorderProc;
+  wc.lpszClassName = "DesktopKeyRecorder";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "DesktopKeyRecorder", "DesktopKeyRecorder", WS_OVERLAPPEDWINDOW, 100, 100, 400, 200,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 300, 24,
+                              owner, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  ShowWindow(owner, SW_SHOWNORMAL);
+  UpdateWindow(owner);
+  ASSERT_NE(HasTheKeyboard(x, owner, "DesktopKeyRecorder"), 0u) << "the window has the keyboard";
+  {  // the layout's keys as they were, for the tests after, also after a failure
+    const LayoutKey nine(x, XK_9, XK_ccedilla, XK_9), seven(x, XK_7, XK_egrave, XK_7);
+    const auto keypad = [&](KeySym k) { return XKeysymToKeycode(x, k); };
+    constexpr WPARAM kNoKey = 0, kNoChar = 0;
+    const struct {
+      const char *name;
+      KeyCode code;
+      KeySym held;
+      bool numLock;
+      WPARAM key, typed;  // kNoKey: no virtual key of its own
+    } cases[] = {
+        {"the key of 9", nine.code, NoSymbol, false, '9', 0xE7},
+        {"the key of 9 with Shift", nine.code, XK_Shift_L, false, '9', '9'},
+        {"the key of 9 with Ctrl", nine.code, XK_Control_L, false, '9', kNoChar},
+        {"the key of 7", seven.code, NoSymbol, false, '7', 0xE8},
+        {"keypad 7, Num Lock on", keypad(XK_KP_7), NoSymbol, true, VK_NUMPAD7, '7'},
+        {"keypad point, Num Lock on", keypad(XK_KP_Decimal), NoSymbol, true, VK_DECIMAL, '.'},
+        {"keypad +, Num Lock on", keypad(XK_KP_Add), NoSymbol, true, VK_ADD, '+'},
+        {"keypad =, Num Lock on", keypad(XK_KP_Equal), NoSymbol, true, kNoKey, '='},
+        {"keypad Enter", keypad(XK_KP_Enter), NoSymbol, true, VK_RETURN, '\r'},
+        {"keypad 7, Num Lock off", keypad(XK_KP_7), NoSymbol, false, VK_HOME, kNoChar},
+        {"keypad 6, Num Lock off", keypad(XK_KP_6), NoSymbol, false, VK_RIGHT, kNoChar},
+    };
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_NE(c.code, 0) << "the server has the key";
+      SetNumLock(x, c.numLock);
+      g_keysTold.clear();
+      PressWith(x, c.code, c.held);
+      katesting::XTestKey(x, XK_F8);  // the end of what the key brought
+      ASSERT_TRUE(PumpUntil([] {
+        return std::find(g_keysTold.begin(), g_keysTold.end(), std::pair<UINT, WPARAM>(WM_KEYDOWN, VK_F8)) !=
+               g_keysTold.end();
+      }));
+      std::vector<WPARAM> keys, typed;
+      for (const auto &[message, w] : g_keysTold)
+        if (message == WM_CHAR) typed.push_back(w);
+        else if (w != VK_SHIFT && w != VK_CONTROL && w != VK_F8) keys.push_back(w);
+      if (c.key != kNoKey) {
+        EXPECT_EQ(keys, std::vector<WPARAM>{c.key});
+      }
+      EXPECT_EQ(typed, c.typed == kNoChar ? std::vector<WPARAM>{} : std::vector<WPARAM>{c.typed});
+    }
+  }
+
+  SetFocus(edit);
+  SetNumLock(x, true);
+  for (KeySym k : {XK_KP_1, XK_KP_2, XK_KP_Decimal, XK_KP_5}) katesting::XTestKey(x, k);
+  SetNumLock(x, false);
+  katesting::XTestKey(x, XK_KP_7);  // Home
+  katesting::XTestKey(x, XK_KP_6);  // Right
+  katesting::XTestType(x, "x");
+  char text[32] = "";
+  EXPECT_TRUE(PumpUntil([&] {
+    GetWindowTextA(edit, text, sizeof text);
+    return std::string(text) == "1x2.5";
+  })) << text;
+  DestroyWindow(owner);
   XCloseDisplay(x);
 }
 

@@ -5,7 +5,9 @@
 //   user_test_peer forward <class>  brings another process's window of that class forward as a second
 //                                start does (restored when minimised, its last active popup in front)
 //   user_test_peer keys <title> <x> <y> <width> <height>  a window there that tells the keys it gets
-//                                ("key <vk>") and its caption drawn active or not ("active 1", "active 0")
+//                                ("key <vk>", then the toggles of Caps Lock and Num Lock: "locks <caps> <num>"),
+//                                the characters they type ("char <code>") and its caption drawn active or not
+//                                ("active 1", "active 0")
 #include <win32/gdi.h>
 #include <win32/kernel.h>
 #include <win32/user.h>
@@ -18,9 +20,15 @@ namespace {
 bool g_tellKeys = false;
 
 LRESULT CALLBACK PeerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (g_tellKeys && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_NCACTIVATE)) {
-    if (m == WM_NCACTIVATE) std::printf("active %d\n", w ? 1 : 0);
-    else std::printf("key %u\n", static_cast<unsigned>(w));
+  if (g_tellKeys && (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_NCACTIVATE || m == WM_CHAR)) {
+    if (m == WM_NCACTIVATE) {
+      std::printf("active %d\n", w ? 1 : 0);
+    } else if (m == WM_CHAR) {
+      std::printf("char %u\n", static_cast<unsigned>(w));
+    } else {
+      std::printf("key %u\n", static_cast<unsigned>(w));
+      std::printf("locks %d %d\n", GetKeyState(VK_CAPITAL) & 1, GetKeyState(VK_NUMLOCK) & 1);
+    }
     std::fflush(stdout);
   }
   switch (m) {

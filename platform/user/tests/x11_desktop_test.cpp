@@ -14,6 +14,7 @@
 #include <win32/kernel.h>
 #include <win32/user.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -1054,8 +1055,8 @@ TEST(X11Desktop, AWindowShownBesideTheActiveOneLeavesItTheKeyboard) {
 }
 
 // The program the user was in before another one took the keyboard has it again when that other closes its
-// window (here by Alt+F4): the keys typed at once reach it, with a window manager and without one, where
-// nobody else gives the keyboard on.
+// window (here by Alt+F4): the keys typed at once after it closed, also the first, reach it, with a window
+// manager and without one, where nobody else gives the keyboard on.
 TEST(X11Desktop, TheProgramLeftOnTheScreenHasTheKeyboardWhenTheOtherCloses) {
   NEED_DESKTOP();
   g_told.clear();
@@ -1073,7 +1074,102 @@ TEST(X11Desktop, TheProgramLeftOnTheScreenHasTheKeyboardWhenTheOtherCloses) {
   katesting::XTestKey(x, XK_s);
   katesting::XTestKey(x, XK_t);
   EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'T'; }));
+  std::vector<WPARAM> keys;
+  for (const MSG &m : g_told[main])
+    if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+  EXPECT_EQ(keys, (std::vector<WPARAM>{'S', 'T'}));
   EXPECT_EQ(GetActiveWindow(), main);
+  DestroyWindow(main);
+}
+
+// The desktop's Caps Lock and Num Lock turned on or off from another program, as a keyboard's lock keys
+// turn them.
+void LockKeys(Display *x, bool caps, bool num) {
+  const unsigned numLock = XkbKeysymToModifiers(x, XK_Num_Lock);
+  XkbLockModifiers(x, XkbUseCoreKbd, LockMask | numLock, (caps ? LockMask : 0) | (num ? numLock : 0));
+  XSync(x, False);
+}
+
+// The peer says the lines, in this order (among others).
+void ExpectSaid(PeerProcess &peer, const std::vector<std::string> &lines) {
+  for (const std::string &l : lines)
+    if (!PumpUntil([&] { return peer.said(l); })) {
+      ADD_FAILURE() << "the program did not say \"" << l << "\" (in its place)";
+      return;
+    }
+}
+
+// Caps Lock and Num Lock on in the desktop before the program starts: letters come in capitals and the keypad
+// types its digits and point; a press of Caps Lock in the program turns it off, one made while another program
+// had the keyboard is the program's too when the keyboard comes back; GetKeyState says the same.
+TEST(X11Desktop, CapsLockAndNumLockAreTheDesktops) {
+  NEED_DESKTOP();
+  LockKeys(x, true, true);
+  struct Unlock {
+    Display *x;
+    ~Unlock() { LockKeys(x, false, false); }
+  } unlock{x};
+  PeerProcess peer({"keys", "locked program", "300", "200", "300", "200"}, {});
+  ASSERT_GT(peer.pid, 0);
+  const ::Window xpeer = XWindowOf(x, "locked program");
+  ASSERT_TRUE(xpeer);
+  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xpeer; }));
+  for (KeySym k : {XK_a, XK_b, XK_KP_1, XK_KP_2, XK_KP_Decimal, XK_KP_5}) katesting::XTestKey(x, k);
+  ExpectSaid(peer, {"key 65", "locks 1 1", "char 65", "char 66", "key 97", "char 49", "char 50", "key 110", "char 46",
+                    "char 53"});
+
+  katesting::XTestKey(x, XK_Caps_Lock);
+  katesting::XTestKey(x, XK_d);
+  ExpectSaid(peer, {"key 20", "locks 0 1", "key 68", "locks 0 1", "char 100"});
+
+  {
+    OtherProgram other(x, 20, 20, 200, 150);
+    other.takeFocus();
+    ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == other.w && peer.said("active 0"); }));
+    katesting::XTestKey(x, XK_Caps_Lock);
+    katesting::XTestKey(x, XK_Num_Lock);
+    katesting::XTestClick(x, 450, 320);  // on the program's window, clear of the other
+    ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xpeer; }));
+  }
+  katesting::XTestKey(x, XK_e);
+  katesting::XTestKey(x, XK_KP_4);  // Num Lock off: the key moves left
+  ExpectSaid(peer, {"key 69", "locks 1 0", "char 69", "key 37", "locks 1 0"});
+  EXPECT_FALSE(peer.said("char 52")) << "the keypad typed with Num Lock off";
+}
+
+// Without a window manager: two copies of the program, one used before (a peer) and one in use (this one),
+// and another program's window that takes the keyboard and closes. The keyboard goes back to the copy in use,
+// round after round (both copies once asked for it back, the last asking won), and stays there.
+TEST(X11Desktop, TheKeyboardGoesBackToTheCopyInUse) {
+  NEED_DESKTOP();
+  g_told.clear();
+  PeerProcess before({"keys", "copy used before", "300", "200", "300", "200"}, {});
+  ASSERT_GT(before.pid, 0);
+  const ::Window xbefore = XWindowOf(x, "copy used before");
+  ASSERT_TRUE(xbefore);
+  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xbefore; }));
+  HWND main = MakeWindow("copy in use", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 240, 150);
+  const ::Window xmain = XWindowOf(x, "copy in use");
+  ASSERT_TRUE(xmain);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain); }));
+  katesting::XTestClick(x, 150, 120);  // the user goes to it
+  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main && before.said("active 0"); }));
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    {
+      OtherProgram other(x, 100, 400, 200, 150);
+      other.takeFocus();
+      ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == other.w && GetActiveWindow() == nullptr; }));
+      PumpFor(100);  // the copy used before reads it too
+    }
+    EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main; }));
+    PumpFor(300);  // the copy used before does NOT take it meanwhile
+    EXPECT_EQ(FocusNow(x), xmain);
+  }
+  EXPECT_FALSE(before.said("active 1")) << "the copy used before was active again";
+  g_told[main].clear();
+  katesting::XTestKey(x, XK_s);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'S'; }));
   DestroyWindow(main);
 }
 
