@@ -30,6 +30,11 @@ public:
   int SetDevice(const char* deviceName, const char* channelName);
   // Closes the current device and the MIDI ports.
   void Close();
+  // Closing and opening the ports again around a change of the device options: from HoldPanel on, closing
+  // leaves the current type's panel standing; ReleasePanel hides it then unless external-device mode is on
+  // with that type current again, so the user never sees the panel go and come back.
+  void HoldPanel();
+  void ReleasePanel();
   // Closes, saves the configuration and releases every plug-in interface.
   void Term();
   void RemoveAllDevices();
@@ -125,6 +130,8 @@ public:
   bool m_recallingFromMidi = false;  // a program change is recalling a system preset
   bool m_pendingSwitch = false;
   CString m_pendingDevice, m_pendingChannel;
+  bool m_holdPanel = false;
+  DeviceType* m_heldPanelType = nullptr;  // the type whose panel a held closing left standing
 
 private:
   bool IsCurrentCookie(EqHostCookie cookie) const;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 void CTqeqHost::nameToDevice(const char* deviceName, const char* channelName, ExternalDevice** device, BYTE* id) {
@@ -118,12 +119,23 @@ void CTqeqHost::Close() {
   m_pendingSwitch = false;
   if (m_pCurrentType && m_pCurrentType->device) {
     m_pCurrentType->device->Close();
-    if (m_pCurrentType->panel) m_pCurrentType->panel->ShowPanel(0);
+    if (m_holdPanel)
+      m_heldPanelType = m_pCurrentType;
+    else if (m_pCurrentType->panel)
+      m_pCurrentType->panel->ShowPanel(0);
   }
   m_pCurrentType = nullptr;
   m_pCurrentDevice = nullptr;
   CloseMidi();
   m_midiGone = false;
+}
+
+void CTqeqHost::HoldPanel() { m_holdPanel = true; }
+
+void CTqeqHost::ReleasePanel() {
+  m_holdPanel = false;
+  DeviceType* held = std::exchange(m_heldPanelType, nullptr);
+  if (held && held->panel && !(held == m_pCurrentType && m_services.IsEqMode())) held->panel->ShowPanel(0);
 }
 
 void CTqeqHost::GetCurrentNames(CString& deviceName, CString& channelName) {

@@ -133,19 +133,22 @@ void CKaView::devicesChanged() {
   KaAppServices* app = App();
   if (app->m_bRunning) OnAnalyzerOnOff();
   // The mode goes off and on again around the ports' reopening with its
-  // window left standing: the user never sees it off, and a key pressed
-  // meanwhile acts on the mode shown. Only the host's closing hides the
-  // window, for as long as the device takes to open again.
+  // window left standing, also while the host closes and opens the device:
+  // the user never sees it off, and a key pressed meanwhile acts on the mode
+  // shown. The window goes only when the mode cannot come back on that device.
   const bool deviceMode = app->m_bEqMode != 0;
   if (deviceMode) setDeviceMode(0, 0, 0);
   if (CKaInput* live = app->m_pInputs[0]) live->Reset();
-  if (app->EqHost()) {
+  CTqeqHost* host = app->EqHost();
+  if (host) {
     CString device, channel;
-    app->EqHost()->GetCurrentNames(device, channel);
-    app->EqHost()->Close();
-    app->EqHost()->Open(device, channel);
+    host->GetCurrentNames(device, channel);
+    host->HoldPanel();
+    host->Close();
+    host->Open(device, channel);
   }
   if (deviceMode) setDeviceMode(1, 1, 1);
+  if (host) host->ReleasePanel();
   app->SetSupportedSrs();
   newRunMode();
 }

@@ -303,3 +303,39 @@ TEST_F(DeviceHostTest, ARecallWhileBusyWaitsForTheTickToSwitchDevices) {
   EXPECT_EQ(eq->m_pCurrentType, TypeOf(a));
   EXPECT_EQ(a.shortMessages, std::vector<std::string>{"CC 04 00"});
 }
+
+// Closing and opening again around a change of the device options: the panel of the device closed stays
+// up through it and goes afterwards only when external-device mode is not back on with that type; an
+// ordinary closing hides it at once.
+TEST_F(DeviceHostTest, AHeldClosingLeavesThePanelUpWhileTheModeComesBackOnThatType) {
+  Add(a, {"COM1", {Channel(255, "A1")}});
+  Add(b, {"COM2", {Channel(255, "B1")}});
+  struct Case {
+    const char* reopened;  // the name opened again ("Gone": no record has it)
+    BOOL modeAfter;
+    bool hidden;
+  } cases[] = {
+      {"A1", TRUE, false},
+      {"A1", FALSE, true},
+      {"B1", TRUE, true},
+      {"Gone", TRUE, true},
+  };
+  for (const Case& c : cases) {
+    eq->SetDevice("A1", "");
+    a.calls.clear();
+    eq->HoldPanel();
+    eq->Close();
+    eq->Open(c.reopened, "");
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "ShowPanel 0"), 0) << c.reopened;
+    services.eqMode = c.modeAfter;
+    eq->ReleasePanel();
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "ShowPanel 0"), c.hidden ? 1 : 0)
+        << c.reopened << " mode " << c.modeAfter;
+  }
+  // Released, the next closing is an ordinary one again.
+  eq->SetDevice("A1", "");
+  services.eqMode = TRUE;
+  a.calls.clear();
+  eq->Close();
+  EXPECT_EQ(a.calls, (std::vector<std::string>{"Close", "ShowPanel 0"}));
+}

@@ -530,7 +530,7 @@ protected:
 
 // Options > Devices with another MIDI port, as its OK applies it: the mode
 // goes off and on again around the ports' reopening without the EQ window
-// leaving the screen while the program works around it, and afterwards the
+// ever leaving the screen, and afterwards the
 // mode is on and the device is read on the new port.
 TEST_F(EqWindowInFrame, APortChangeKeepsTheModeOnScreen) {
   IEqDevice* device = EnterDeviceMode();
@@ -550,10 +550,9 @@ TEST_F(EqWindowInFrame, APortChangeKeepsTheModeOnScreen) {
   CKaView::GetView()->devicesChanged();
   watch.DestroyWindow();
 
-  // The window goes only while the host closes and opens the device again (the device's first request is one
-  // refresh), not through the steps around it.
+  // The window stands through every step, the host's closing and opening of the device included.
   ASSERT_GE(watch.shown.size(), 3u);
-  EXPECT_LE(std::count(watch.shown.begin(), watch.shown.end(), false), 1);
+  EXPECT_EQ(std::count(watch.shown.begin(), watch.shown.end(), false), 0);
   EXPECT_TRUE(app.m_bEqMode);
   EXPECT_TRUE(IsWindowVisible(window));
   // The device asks the unit again, now through the other port.
