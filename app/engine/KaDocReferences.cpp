@@ -11,6 +11,7 @@
 #include <ka_trace.h>
 #include <mm_input.h>
 #include <ref_input.h>
+#include <win32/window_text.h>
 
 #include <cstring>
 
@@ -26,7 +27,7 @@ RefHeader NewHeader(KaAppServices& app, CRefInput& target) {
   h.fftSize = static_cast<uint16_t>(app.m_fftsize0 == 0xFFFF ? 0xFFFF : (live ? live->GetFftSize() : app.m_fftsize0));
   const bool transfer = app.IsTransferMode() != 0;
   h.channelMode = transfer ? 2 : 1;
-  if (!app.m_bClearRefComment) std::snprintf(h.comment, sizeof h.comment, "%.79s", target.GetComment());
+  if (!app.m_bClearRefComment) W32CopyText(h.comment, sizeof h.comment, target.GetComment());
   h.flags = transfer && app.m_pPeers->IsFlipped() ? kRefFlagFlipped : 0;
   h.windowType = static_cast<uint16_t>(app.GetWindowType());
   h.delayChannel = static_cast<uint8_t>(app.m_delayChannel);

@@ -3,6 +3,7 @@
 #include "engine_log.h"
 
 #include <win32/crt.h>
+#include <win32/window_text.h>
 
 #include <cstring>
 
@@ -32,7 +33,7 @@ int WriteRefGroup(const char* path, const char* description, CRefRegister (&bank
     head[5] = 0x05;
     head[6] = 5;
     head[8] = 4;
-    std::snprintf(reinterpret_cast<char*>(head + 10), 80, "%.79s", description ? description : "");
+    W32CopyText(reinterpret_cast<char*>(head + 10), 80, description);
     std::memcpy(head + 90, tables.present[0], 20);
     std::memcpy(head + 110, tables.present[1], 20);
     std::memcpy(head + 130, tables.shownSlot[0], 5);

@@ -6,6 +6,8 @@
 #include "transfer_math.h"
 #include "weighting_curve.h"
 
+#include <win32/window_text.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -167,5 +169,5 @@ void CRefInput::Flip() {
 }
 
 void CRefInput::SetComment(const char* text) {
-  std::snprintf(header.comment, sizeof header.comment, "%.79s", text ? text : "");
+  W32CopyText(header.comment, sizeof header.comment, text);
 }

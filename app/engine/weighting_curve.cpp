@@ -3,6 +3,7 @@
 #include "octave_tables.h"
 
 #include <win32/crt.h>
+#include <win32/window_text.h>
 
 #include <cstring>
 #include <string>
@@ -32,7 +33,7 @@ void WeightingCurve::GetName(std::string& name) const {
     if (slash != std::string::npos) text.erase(0, slash + 1);
     if (text.size() >= 4 && _stricmp(text.c_str() + text.size() - 4, ".ref") == 0) text.erase(text.size() - 4);
   }
-  name = text.substr(0, 8);
+  name = W32CutText(text, 8);
 }
 
 void WeightingCurve::Apply(const double* x, double* y, int count, int subtract) const {

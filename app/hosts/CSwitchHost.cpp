@@ -11,6 +11,7 @@
 
 #include <afx/ModuleState.h>
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <CConfig.h>
 
@@ -207,7 +208,7 @@ void CSwitchHost::RenameInRouting(const char* oldName, const char* newName) {
     if (device->type->switcher->GetLink(data, sizeof data, name, sizeof name, handle) < 0) continue;
     name[sizeof name - 1] = '\0';
     if (std::strcmp(name, oldName) != 0) continue;
-    std::snprintf(name, sizeof name, "%.19s", newName);
+    W32CopyText(name, sizeof name, newName);
     device->type->switcher->SetLink(data, name, handle);
   }
 }

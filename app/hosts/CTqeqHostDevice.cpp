@@ -3,6 +3,7 @@
 #include "CTqeqHost.h"
 
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <cstdio>
 #include <cstring>
@@ -225,9 +226,9 @@ CString CTqeqHost::GetTitleText() {
   if (FAILED(m_pCurrentType->device->GetProgramName(name, sizeof name, &modified))) name[0] = '\0';
   name[sizeof name - 1] = '\0';
   std::string program = name;
-  if (program.size() > 30) program = program.substr(0, 27) + "...";
+  if (program.size() > 30) program = W32CutText(program, 27) + "...";
   if (modified) program += "*";
   std::string text = prefix + (m_pCurrentType->device->IsDetected() != 0 ? " [No Device Found] " : " ") + program;
-  if (text.size() > 255) text.resize(255);
+  text = W32CutText(text, 255);
   return text.c_str();
 }

@@ -14,6 +14,7 @@
 #include <tqlog.h>
 #include <user_folder.h>
 #include <win32/crt.h>
+#include <win32/window_text.h>
 
 #include <cstdio>
 #include <cstring>
@@ -206,7 +207,7 @@ void CKaApp::ApplyRefComment(const CString& comment) {
     if (CRefInput* input = RefInput(n)) input->SetComment(comment);
     const int bank = ModeBank();
     CRefRegister& reg = m_refRegisters[bank][n * CRefRegister::kSlotsPerGroup + (m_refSlots[bank][n] & 3)];
-    std::snprintf(reg.trace.comment, sizeof reg.trace.comment, "%.79s", static_cast<const char*>(comment));
+    W32CopyText(reg.trace.comment, sizeof reg.trace.comment, comment);
   }
   if (m_pMainFrame) {
     m_pMainFrame->AddRefComment(comment);

@@ -15,6 +15,7 @@
 #include <spl_meter.h>
 #include <tqlog.h>
 #include <win32/crt.h>
+#include <win32/window_text.h>
 
 #include <cmath>
 #include <cstdio>
@@ -109,7 +110,7 @@ void CKaApp::EndTimedRefAverage() {
     input->showing = 1;
   }
   CRefRegister& reg = m_refRegisters[0][m_targetRegister];
-  std::snprintf(reg.trace.comment, sizeof reg.trace.comment, "%.79s", static_cast<const char*>(m_timedComment));
+  W32CopyText(reg.trace.comment, sizeof reg.trace.comment, m_timedComment);
   m_pPeers->NewRef(group, 1, 1);
   m_timedAverageReady = false;
 }

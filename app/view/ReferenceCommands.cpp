@@ -20,6 +20,7 @@
 #include <ka_trace.h>
 #include <ref_input.h>
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -330,7 +331,7 @@ void CKaView::OnRefComment() {
   // The comment also joins the mode's list of earlier comments.
   app->ApplyRefComment(dialog.m_comment);
   char text[80];
-  std::snprintf(text, sizeof text, "%.79s", static_cast<const char*>(dialog.m_comment));
+  W32CopyText(text, sizeof text, dialog.m_comment);
   input->SetComment(text);
   CRefRegister& reg = CurrentRegister(*app, n);
   std::snprintf(reg.trace.comment, sizeof reg.trace.comment, "%s", text);

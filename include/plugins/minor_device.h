@@ -4,6 +4,7 @@
 #pragma once
 
 #include <win32/types.h>
+#include <win32/window_text.h>
 
 #include <cstring>
 
@@ -21,12 +22,12 @@ struct MinorDevice {
 };
 static_assert(sizeof(MinorDevice) == 22, "MinorDevice is exchanged with plug-ins as 22 bytes");
 
-// A record with that id and flags and the name cut to 19 characters.
+// A record with that id and flags and the name cut to 19 bytes of whole letters.
 inline MinorDevice MakeMinorDevice(BYTE id, BYTE flags, const char* name) {
   MinorDevice entry{};
   entry.id = id;
   entry.flags = flags;
-  std::strncpy(entry.name, name ? name : "", sizeof entry.name - 1);
+  W32CopyText(entry.name, sizeof entry.name, name);
   return entry;
 }
 

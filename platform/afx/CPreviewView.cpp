@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "PreviewScaling.h"
 #include "PreviewToolBar.h"
@@ -22,6 +23,7 @@ BEGIN_MESSAGE_MAP(CPreviewView, CView)
   ON_WM_LBUTTONDOWN()
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
+  ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
   ON_COMMAND(AFX_ID_PREVIEW_CLOSE, OnPreviewClose)
   ON_COMMAND(AFX_ID_PREVIEW_PRINT, OnPreviewPrint)
   ON_COMMAND(ID_FILE_PRINT, OnPreviewPrint)
@@ -491,4 +493,11 @@ void CPreviewView::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   m_scroll.y = Scrolled(code, pos, m_scroll.y, client.Height(), range);
   SetScrollPos(SB_VERT, m_scroll.y);
   Invalidate(FALSE);
+}
+
+// The wheel scrolls a zoomed page up and down, three lines a notch.
+LRESULT CPreviewView::OnMouseWheel(WPARAM wParam, LPARAM) {
+  const int lines = 3 * static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+  for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0, nullptr);
+  return 0;
 }

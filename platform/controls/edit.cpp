@@ -1,6 +1,7 @@
 // The EDIT class: single and multi-line text with selection, limits, read-only, digits only and tab stops.
 #include "dialog_internal.h"
 #include "edit_clipboard.h"
+#include "list_rows.h"
 
 #include <win32/clipboard.h>
 #include <win32/window_text.h>
@@ -150,14 +151,36 @@ size_t HitText(HWND h, EditData *d, POINT p) {
   return best;
 }
 
+// Multi-line: the lines the text area shows at once.
+int VisibleLines(HWND h, EditData *d) {
+  RECT area = TextArea(h);
+  return std::max(1, static_cast<int>(area.bottom - area.top) / std::max(1, LineHeight(d->font)));
+}
+
+// Multi-line: the vertical scroll bar, where the style has one, follows the first visible line.
+void UpdateScrollBar(HWND h, EditData *d) {
+  if (Multi(h) && (Style(h) & WS_VSCROLL))
+    SetRowScrollBar(h, d->firstLine, VisibleLines(h, d), static_cast<int>(LineStarts(d->text).size()), TRUE);
+}
+
+// Multi-line: shows the text from `line` on, as far as the text reaches.
+void ScrollToLine(HWND h, EditData *d, int line) {
+  line = ClampTopRow(line, VisibleLines(h, d), static_cast<int>(LineStarts(d->text).size()));
+  if (line == d->firstLine) return;
+  d->firstLine = line;
+  UpdateScrollBar(h, d);
+  InvalidateRect(h, nullptr, TRUE);
+}
+
 void ScrollToCaret(HWND h, EditData *d) {
   RECT area = TextArea(h);
   if (Multi(h)) {
     auto starts = LineStarts(d->text);
     int line = LineOf(starts, d->caret);
-    int visible = std::max(1, (area.bottom - area.top) / std::max(1, LineHeight(d->font)));
+    int visible = VisibleLines(h, d);
     if (line < d->firstLine) d->firstLine = line;
     if (line >= d->firstLine + visible) d->firstLine = line - visible + 1;
+    UpdateScrollBar(h, d);
     return;
   }
   MeasureDc m(d->font);
@@ -389,11 +412,18 @@ void KeyDown(HWND h, EditData *d, WPARAM key) {
       return;
     case VK_HOME: return MoveCaret(h, d, ctrl || !Multi(h) ? 0 : lineStart, shift);
     case VK_END: return MoveCaret(h, d, ctrl || !Multi(h) ? t.size() : LineEnd(t, lineStart), shift);
+    case VK_PRIOR:
+    case VK_NEXT:
     case VK_UP:
     case VK_DOWN: {
       if (!Multi(h)) return;
-      int target = line + (key == VK_UP ? -1 : 1);
-      if (target < 0 || target >= static_cast<int>(starts.size())) return;
+      // Page Up and Page Down move the caret and the text shown by the lines the text area shows.
+      const int page = key == VK_PRIOR || key == VK_NEXT ? VisibleLines(h, d) : 1;
+      const int step = key == VK_UP || key == VK_PRIOR ? -page : page;
+      const int count = static_cast<int>(starts.size());
+      int target = page > 1 ? std::clamp(line + step, 0, count - 1) : line + step;
+      if (target < 0 || target >= count) return;
+      if (page > 1) ScrollToLine(h, d, d->firstLine + step);
       size_t column = d->caret - lineStart;
       size_t s = starts[static_cast<size_t>(target)];
       return MoveCaret(h, d, CharStart(t, std::min(s + column, LineEnd(t, s))), shift);
@@ -475,6 +505,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       d->anchor = d->caret = 0;
       d->scrollX = 0;
       d->firstLine = 0;
+      UpdateScrollBar(h, d);
       d->modified = false;
       d->canUndo = false;
       d->run = EditData::Run::None;
@@ -488,7 +519,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXT: {
       if (wParam == 0 || !lParam) return 0;
-      size_t n = std::min(static_cast<size_t>(wParam) - 1, d->text.size());
+      const size_t n = W32TextFitLength(d->text.data(), d->text.size(), static_cast<size_t>(wParam) - 1);
       std::copy_n(d->text.data(), n, reinterpret_cast<char *>(lParam));
       reinterpret_cast<char *>(lParam)[n] = 0;
       return static_cast<LRESULT>(n);
@@ -547,6 +578,16 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: Char(h, d, wParam); return 0;
     case WM_MOUSEWHEEL:  // a combo box's field: the wheel is the list's
       if (IsInCombo(h)) return SendMessageA(GetParent(h), msg, wParam, lParam);
+      if (!Multi(h)) break;
+      ScrollToLine(h, d, d->firstLine - WheelRows(wParam));
+      return 0;
+    case WM_VSCROLL:
+      if (!Multi(h)) break;
+      ScrollToLine(h, d,
+                   RequestedTopRow(wParam, d->firstLine, VisibleLines(h, d), static_cast<int>(LineStarts(d->text).size())));
+      return 0;
+    case WM_SIZE:
+      UpdateScrollBar(h, d);
       break;
     case EM_GETSEL: {
       DWORD a = static_cast<DWORD>(SelStart(d)), b = static_cast<DWORD>(SelEnd(d));
@@ -647,6 +688,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!Multi(h)) return FALSE;
       d->firstLine = std::clamp(d->firstLine + static_cast<int>(lParam), 0,
                                 static_cast<int>(LineStarts(d->text).size()) - 1);
+      UpdateScrollBar(h, d);
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
     case EM_GETRECT:

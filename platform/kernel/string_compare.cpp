@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include <win32/window_text.h>
+
 #include "kernel_internal.h"
 
 namespace {
@@ -85,8 +87,11 @@ LPSTR lstrcpy(LPSTR to, LPCSTR from) {
 
 LPSTR lstrcpyn(LPSTR to, LPCSTR from, int count) {
   if (!to || !from || count <= 0) return nullptr;
-  size_t n = strnlen(from, static_cast<size_t>(count - 1));
-  memcpy(to, from, n);
+  // Cut between characters: a letter that does not fit whole is left out (the letter at the cut is read whole,
+  // up to its fourth byte).
+  const size_t room = static_cast<size_t>(count - 1);
+  const size_t n = W32TextFitLength(from, strnlen(from, room + 4), room);
+  memmove(to, from, n);
   to[n] = '\0';
   return to;
 }

@@ -1,6 +1,8 @@
 // Window text: UTF-8 with the Western code page for the bytes that are no UTF-8.
 #include <win32/window_text.h>
 
+#include <cstring>
+
 namespace {
 
 // The Western single-byte code page's characters for 0x80 to 0x9F (0 where it has none); from 0xA0 on its
@@ -40,6 +42,24 @@ size_t W32TextCharStart(const char* text, size_t length, size_t position) {
     if (next > position) return position - back;
   }
   return position;
+}
+
+size_t W32TextFitLength(const char* text, size_t length, size_t maxBytes) {
+  if (!text) return 0;
+  return length <= maxBytes ? length : W32TextCharStart(text, length, maxBytes);
+}
+
+std::string W32CutText(const std::string& text, size_t maxBytes) {
+  return text.substr(0, W32TextFitLength(text.data(), text.size(), maxBytes));
+}
+
+size_t W32CopyText(char* out, size_t size, const char* text) {
+  if (!out || size == 0) return 0;
+  const char* from = text ? text : "";
+  const size_t n = W32TextFitLength(from, std::strlen(from), size - 1);
+  std::memmove(out, from, n);
+  out[n] = 0;
+  return n;
 }
 
 std::string W32Utf8FromText(const char* text, size_t length) {

@@ -5,6 +5,7 @@
 #include "nonclient.h"
 
 #include <win32/gdi.h>
+#include <win32/window_text.h>
 
 #include <atomic>
 #include <cstring>
@@ -19,7 +20,7 @@ LRESULT CopyText(Window *w, WPARAM size, LPARAM buffer) {
   char *out = reinterpret_cast<char *>(buffer);
   if (!out || size == 0) return 0;
   std::lock_guard<std::recursive_mutex> lock(TableLock());
-  size_t n = std::min(w->text.size(), static_cast<size_t>(size - 1));
+  const size_t n = W32TextFitLength(w->text.data(), w->text.size(), static_cast<size_t>(size - 1));
   std::memcpy(out, w->text.data(), n);
   out[n] = 0;
   return static_cast<LRESULT>(n);
@@ -152,6 +153,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_MOUSEWHEEL:  // a child that does not scroll leaves the wheel to its parent
+      if (HWND parent = (w->style & WS_CHILD) ? GetParent(hwnd) : nullptr) return SendMessageA(parent, msg, wParam, lParam);
+      return 0;
     case WM_SETTEXT: return SetText(w, lParam);
     case WM_GETTEXT: return CopyText(w, wParam, lParam);
     case WM_GETTEXTLENGTH: {

@@ -75,7 +75,14 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
   InputState &st = Input();
   POINT pt{in.x, in.y};
   if (in.kind == RawInput::MouseWheel) {
-    HWND target = q.focus ? q.focus.load() : q.active.load();
+    // The wheel scrolls the window under the pointer when that is an enabled window of this thread; otherwise
+    // (over another program, or while a window holds the mouse) the window with the keyboard.
+    HWND target = nullptr;
+    if (!q.capture) {
+      Window *under = HitTestScreen(pt);
+      if (under && under->threadId == q.threadId() && !InDisabledTopLevel(under->handle)) target = under->handle;
+    }
+    if (!target) target = q.focus ? q.focus.load() : q.active.load();
     if (!target || InDisabledTopLevel(target)) return;
     Emit(q, target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<SHORT>(in.wheel))),
          MAKELPARAM(in.x, in.y), in);

@@ -6,6 +6,7 @@
 #include <afx/DDX.h>
 #include <win32/controls.h>
 #include <win32/user.h>
+#include <win32/window_text.h>
 
 #include <cstring>
 
@@ -140,8 +141,7 @@ BOOL CTabGraphLt::OnApply() {
       m_forceLiveCoherence != (S().m_bForceLiveCoherence != 0);
   if (differs || m_changed) {
     m_changed = 1;
-    std::strncpy(S().m_projectName, m_title, sizeof S().m_projectName - 1);
-    S().m_projectName[sizeof S().m_projectName - 1] = 0;
+    W32CopyText(S().m_projectName, sizeof S().m_projectName, m_title);
     levelMax = m_levelMax;
     levelMin = m_levelMin;
     S().m_bUnwrap = m_unwrap;

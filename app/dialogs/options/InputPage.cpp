@@ -6,6 +6,7 @@
 #include <afx/DDX.h>
 #include <win32/controls.h>
 #include <win32/user.h>
+#include <win32/window_text.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -350,8 +351,8 @@ BOOL CTabInputLt::OnApply() {
       s.m_shift1 = m_offset[1];
       m_host.SetAverage(1, code1);
       m_host.SetAverage(0, code0);
-      std::snprintf(s.m_tr0Label, sizeof s.m_tr0Label, "%s", static_cast<const char*>(m_label[0]));
-      std::snprintf(s.m_tr1Label, sizeof s.m_tr1Label, "%s", static_cast<const char*>(m_label[1]));
+      W32CopyText(s.m_tr0Label, sizeof s.m_tr0Label, m_label[0]);
+      W32CopyText(s.m_tr1Label, sizeof s.m_tr1Label, m_label[1]);
       s.m_expFactor0 = m_halfLife[0];
       s.m_expFactor1 = m_halfLife[1];
       s.m_peakDuration0 = static_cast<short>(m_hold[0]);

@@ -12,6 +12,7 @@
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <win32/user.h>
+#include <win32/window_text.h>
 
 #include <strings.h>
 
@@ -487,7 +488,7 @@ void CSystemPresetsDlg::ReadControls() {
   SystemPreset& p = m_preset;
   auto& keep = p.keep;
   p.warning = Checked(kWarning);
-  std::snprintf(p.label, sizeof p.label, "%s", static_cast<LPCTSTR>(Text(kLabel).Left(79)));
+  W32CopyText(p.label, sizeof p.label, Text(kLabel));
   keep[kKeepMode] = Checked(kModeNoChange);
   if (Checked(kModeSpectrum)) p.runMode = 0;
   if (Checked(kModeTransfer)) p.runMode = 1;

@@ -1,5 +1,7 @@
 #include "RefCommentDlg.h"
 
+#include "ref_pages_common.h"
+
 #include <afx/CComboBox.h>
 #include <window_placement.h>
 
@@ -15,6 +17,7 @@ BOOL CRefCommentDlg::OnInitDialog() {
       ++added;
     }
   if (!added) combo.InsertString(-1, "<No Comment>");
+  combo.LimitText(kCommentBytes);
   combo.SetWindowText(m_comment);
   combo.SetEditSel(0, -1);
   combo.SetFocus();

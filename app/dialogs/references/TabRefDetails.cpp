@@ -41,6 +41,7 @@ BOOL CTabRefDetails::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   for (int i = 0; i < 4; ++i)
     if (!m_lamps[i].m_hWnd) m_lamps[i].AttachControlSite(this, kFirstLamp + i);
+  LimitCommentField(m_hWnd, kComment);
   OnSetActive();
   return TRUE;
 }

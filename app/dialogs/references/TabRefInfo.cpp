@@ -31,6 +31,7 @@ BOOL CTabRefInfo::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   for (int i = 0; i < 20; ++i)
     if (!m_lamps[i].m_hWnd) m_lamps[i].AttachControlSite(this, kFirstLamp + i);
+  for (int id : kCommentIds) LimitCommentField(m_hWnd, id);
   OnSetActive();
   return FALSE;  // the focus is set
 }

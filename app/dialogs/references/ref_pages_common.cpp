@@ -4,6 +4,7 @@
 
 #include <CTqlamp.h>
 #include <ref_register.h>
+#include <win32/window_text.h>
 
 CRefRegister& PageRegister(RefPagesHost& host, int group, int slot) {
   return host.RefBank(host.IsTransferMode() ? 1 : 0)[group * CRefRegister::kSlotsPerGroup + (slot & 3)];
@@ -28,5 +29,9 @@ const char* WindowTypeName(int type) {
 std::string StoredComment(const CString& field) {
   std::string text = static_cast<const char*>(field);
   if (text == "<No Comment>") return {};
-  return text.substr(0, 79);
+  return W32CutText(text, kCommentBytes);
+}
+
+void LimitCommentField(HWND dialog, int id) {
+  ::SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, kCommentBytes, 0);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <afx/CString.h>
+#include <win32/types.h>
 
 #include <cstdint>
 #include <string>
@@ -17,5 +18,10 @@ CRefRegister& PageRegister(RefPagesHost& host, int group, int slot);
 void SetGroupLamps(RefPagesHost& host, CTqlamp* lamps, int group, int shownSlot);
 // The name of a data-window type; "无" for none or an unknown one.
 const char* WindowTypeName(int type);
-// A comment field's text as stored: "<No Comment>" reads as empty; at most 79 characters.
+// The bytes a stored comment holds, its terminator aside.
+constexpr int kCommentBytes = 79;
+// A comment field's text as stored: "<No Comment>" reads as empty; at most kCommentBytes bytes, of whole
+// letters.
 std::string StoredComment(const CString& field);
+// A comment field of a dialog takes no more than a stored comment holds.
+void LimitCommentField(HWND dialog, int id);

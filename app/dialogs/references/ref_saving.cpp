@@ -5,6 +5,7 @@
 #include <ref_register.h>
 #include <tqlog.h>
 #include <win32/controls.h>
+#include <win32/window_text.h>
 
 #include <cstdio>
 
@@ -21,7 +22,7 @@ void StoreFolderOf(const std::string& path, char* setting, size_t size) {
 }
 
 std::string DefaultRefFileName(const std::string& registerPath, int group, int slot) {
-  const std::string path = registerPath.substr(0, 255);
+  const std::string path = W32CutText(registerPath, 255);
   const size_t last = path.find_last_of(":\\/");
   std::string name = last == std::string::npos ? path : path.substr(last + 1);
   if (name.empty()) {

@@ -252,6 +252,8 @@ TEST_F(DeviceHostTest, TitleText) {
       {"Club", 0, -1, 0, " [No Device Found] Club"},
       {"A program name of 31 characters", 1, S_OK, 0, " A program name of 31 charac...*"},
       {"Exactly thirty characters here", 0, S_OK, 0, " Exactly thirty characters here"},
+      // A letter across the 27th byte is left out whole.
+      {"A program named 26 letters\xC3\xA9 and more", 0, S_OK, 0, " A program named 26 letters..."},
   };
   for (const Case& c : cases) {
     a.programName = c.program;

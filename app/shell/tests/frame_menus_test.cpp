@@ -7,6 +7,8 @@
 #include <afx/CMenu.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,116 @@ TEST_F(FrameMenus, TheMenuBarCarriesItsCaptions) {
   ASSERT_TRUE(reference);
   EXPECT_EQ(reference->GetMenuItemID(0), 32814u);
   EXPECT_EQ(ItemText(reference, 0), "捕捉(&C)\tSpace");
+}
+
+// Each command stands in the menus that carry it with its text, mnemonic and key: the menu bar and the view's
+// shortcut menus by mode (397 spectrum, 398 transfer, 400 impulse; their one popup).
+TEST_F(FrameMenus, EveryCommandStandsInItsMenusWithItsTextMnemonicAndKey) {
+  MakeFrame();
+  struct Row {
+    UINT menu;  // 0: the menu bar
+    std::vector<const char*> path;
+    UINT id;
+    const char* text;
+  };
+  const Row rows[] = {
+      {0, {"频谱设置(&S)"}, 33017, "频谱模式(&S)\tS"},
+      {0, {"转换功能设置(&T)"}, 32805, "转换功能模式(&T)\tT"},
+      {0, {"脉冲(&M)"}, 32804, "脉冲模式(&I)\tI"},
+      {0, {"转换功能设置(&T)"}, 32809, "转换功能输入交换(&w)\tW"},
+      {0, {"转换功能设置(&T)", "显示(轨迹)"}, 306, "转换功能\tAlt+2"},
+      {0, {"转换功能设置(&T)"}, 32866, "相位(&P)\tF"},
+      {0, {"频谱设置(&S)"}, 33130, "显示实时分析(&R)"},
+      {0, {"频谱设置(&S)"}, 33132, "声频仪(&G)"},
+      {0, {"频谱设置(&S)"}, 33131, "声压级历史(&H)"},
+      {0, {"频谱设置(&S)"}, 33133, "装置控制"},
+      {0, {"控制(&C)"}, 32771, "打开分析器(&O)\tO"},
+      {0, {"控制(&C)"}, 32791, "暂停(&P)\tP"},
+      {0, {"控制(&C)"}, 301, "重设平均值(&v)\tV"},
+      {0, {"转换功能设置(&T)", "平均值"}, 33097, "有效值"},
+      {0, {"转换功能设置(&T)", "平均值"}, 33098, "Vector"},
+      {0, {"控制(&C)"}, 33064, "瞬间(&n)\tCtrl+I"},
+      {0, {"频谱设置(&S)", "显示输入(&I)"}, 304, "左声道(0)\tAlt+0"},
+      {0, {"频谱设置(&S)", "显示输入(&I)"}, 305, "右声道(1)\tAlt+1"},
+      {0, {"控制(&C)", "当前活动输入(&A)"}, 302, "左声道(0)\tShift+0"},
+      {0, {"控制(&C)", "当前活动输入(&A)"}, 303, "右声道(1)\tShift+1"},
+      {0, {"视图(&W)"}, 32799, "输入状态条(&u)"},
+      {0, {"选项(&O)"}, 32797, "输入(&I)...\tAlt+I"},
+      {0, {"视图(&W)", "频率刻度(&q)"}, 32783, "频程(&O)\t0"},
+      {0, {"视图(&W)"}, 32803, "快速缩放(&Z)\tCtrl+Q"},
+      {0, {"选项(&O)"}, 32826, "缩放(&Z)...\tAlt+Z"},
+      {0, {"转换功能设置(&T)"}, 32807, "相干性(&h)\tH"},
+      {0, {"转换功能设置(&T)", "相位属性"}, 32881, "展开(&U)"},
+      {0, {"转换功能设置(&T)", "相位属性"}, 33138, "延时组显示相位"},
+      {0, {"转换功能设置(&T)", "相位属性"}, 33077, "设置范围从 -180 到 180\tAlt + Home"},
+      {0, {"转换功能设置(&T)", "相位属性"}, 33078, "设置范围从 0 到 360\tAlt + End"},
+      {0, {"转换功能设置(&T)", "振幅刻度"}, 33104, "对数"},
+      {0, {"转换功能设置(&T)", "振幅刻度"}, 33105, "线性"},
+      {0, {"转换功能设置(&T)", "振幅刻度"}, 33106, "Z 校准..."},
+      {0, {"转换功能设置(&T)", "显示(轨迹)"}, 32823, "时间窗口\tAlt+3"},
+      {0, {"频谱设置(&S)"}, 33011, "噪声标准值模式(&N)\tCtrl+N"},
+      {0, {"频谱设置(&S)", "功率比较模式(&C)"}, 33099, "允许"},
+      {0, {"频谱设置(&S)", "功率比较模式(&C)"}, 33100, "配置"},
+      {0, {"文件(&F)"}, 32949, "保存成ASCII码(&A)..."},
+      {0, {"文件(&F)"}, 57609, "打印预览(&v)"},
+      {0, {"文件(&F)"}, 32864, "打印窗口(&W)..."},
+      {0, {"选项(&O)"}, 33005, "打印(&n)..."},
+      {0, {"&External Device"}, 32906, "外部设备模式(&x)\tX"},
+      {0, {"选项(&O)"}, 32957, "外部设备(&x)...\tAlt+X"},
+      {0, {"&Help"}, 33016, "关于外部设备(&E)..."},
+      {0, {"视图(&W)"}, 33042, "设备状态条(&v)\tCtrl+V"},
+      {0, {"转换功能设置(&T)", "显示(轨迹)"}, 32890, "Calculated EQ Curve\tAlt+4"},
+      {0, {"控制(&C)"}, 32960, "改变MIDI程序 (&e)...\tCtrl+M"},
+      {0, {"&Help"}, 32850, "系统信息(&y)..."},
+      {0, {"控制(&C)"}, 32991, "信号发生器(&G)\tG"},
+      {0, {"选项(&O)"}, 32992, "信号发生器(&e)"},
+      {0, {"选项(&O)"}, 32918, "系统预设(&P)...\tAlt+P"},
+      {0, {"控制(&C)", "系统预设", "装入"}, 32914, "预设 &1\tCtrl+1"},
+      {397, {}, 32771, "分析器开(&S)"},
+      {397, {}, 32791, "暂停(&P)"},
+      {397, {}, 301, "重设平均值(&v)"},
+      {397, {}, 32803, "快速缩放(&Q)"},
+      {397, {}, 32814, "捕捉参考点(&C)"},
+      {397, {}, 32856, "清除延时(&D)"},
+      {397, {}, 32991, "发生信号(&G)..."},
+      {397, {}, 32982, "属性(&o)..."},
+      {398, {}, 32991, "发生信号(&G)..."},
+      {398, {}, 32982, "属性(&o)..."},
+      {398, {}, 32814, "捕捉参考点(&C)"},
+      {400, {}, 32834, "属性(&o)..."},
+      {400, {}, 32991, "发生信号(&G)..."},
+      {400, {}, 32856, "清除延时(&D)"},
+      {398, {"转换功能设置(&T)"}, 32809, "交换转换功能输入(&w)"},
+      {398, {"转换功能设置(&T)"}, 32879, "参考轨迹相减(&b)"},
+      {400, {"Peak"}, 32819, "查找峰值(&P)\tShift+P"},
+      {400, {"Delay Presets"}, 32882, "延时预设 F6\tCtrl+F6"},
+      {400, {"Delay Presets"}, 32883, "延时预设 F7\tCtrl+F7"},
+      {400, {"Delay Presets"}, 32884, "延时预设 F8\tCtrl+F8"},
+      {400, {"Delay Presets"}, 32885, "延时预设 F9\tCtrl+F9"},
+      {400, {"Delay Presets"}, 32886, "延时预设 F10\tCtrl+F10"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.menu) + " " + std::to_string(row.id) + " " + row.text);
+    CMenu loaded;
+    CMenu* menu = Bar();
+    if (row.menu) {
+      ASSERT_TRUE(loaded.LoadMenu(row.menu));
+      menu = loaded.GetSubMenu(0);
+    }
+    for (const char* popup : row.path) {
+      ASSERT_TRUE(menu);
+      menu = Popup(menu, popup);
+      ASSERT_TRUE(menu) << popup;
+    }
+    int at = -1;
+    for (UINT i = 0; i < menu->GetMenuItemCount() && at < 0; ++i)
+      if (menu->GetMenuItemID(static_cast<int>(i)) == row.id) at = static_cast<int>(i);
+    std::string items;
+    for (UINT i = 0; i < menu->GetMenuItemCount(); ++i)
+      items += std::to_string(menu->GetMenuItemID(static_cast<int>(i))) + " " + ItemText(menu, static_cast<int>(i)) + "; ";
+    ASSERT_GE(at, 0) << "no item among " << items;
+    EXPECT_EQ(ItemText(menu, at), row.text);
+  }
 }
 
 TEST_F(FrameMenus, DevicesPopupWithoutDevicesOffersOnlyConfigure) {

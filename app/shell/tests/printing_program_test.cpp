@@ -754,6 +754,32 @@ TEST_F(PrintingInProgram, PreviewClosedInImpulseModeLeavesTheCardToTheLocator) {
 
 // The preview takes its keys as its toolbar marks them: Alt+I and Alt+O zoom in and out, Alt+C closes; the
 // menu bar's Alt keys open their menus at once after it; Escape closes a preview too.
+// The wheel over a zoomed preview scrolls the page, wherever the keyboard is.
+TEST_F(PrintingInProgram, TheWheelScrollsAZoomedPreview) {
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  PrintSetup(*this, false);
+  Command(CKaView::kCmdFilePrintPreview);
+  auto* preview = dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  Command(AFX_ID_PREVIEW_ZOOMIN);
+  Command(AFX_ID_PREVIEW_ZOOMIN);
+  ASSERT_EQ(preview->GetZoomState(), CPreviewView::ZOOM_IN);
+  ::SetFocus(a.m_pMainFrame->m_hWnd);
+  RECT r;
+  ::GetWindowRect(preview->m_hWnd, &r);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  const int top = ::GetScrollPos(preview->m_hWnd, SB_VERT);
+  W32InjectMouseWheel(-2 * WHEEL_DELTA, x, y);
+  katesting::PumpPending();
+  const int down = ::GetScrollPos(preview->m_hWnd, SB_VERT);
+  EXPECT_GT(down, top);
+  W32InjectMouseWheel(WHEEL_DELTA, x, y);
+  katesting::PumpPending();
+  EXPECT_LT(::GetScrollPos(preview->m_hWnd, SB_VERT), down);
+  Command(AFX_ID_PREVIEW_CLOSE);
+}
+
 TEST_F(PrintingInProgram, PreviewTakesItsKeysAndGivesTheMenuBarItsAltKeysBack) {
   FrameTestApp& a = *app;
   a.m_bShowCustom = 0;

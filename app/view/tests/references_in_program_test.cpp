@@ -414,13 +414,15 @@ TEST_F(ReferencesInProgram, AsciiExportWritesTheChosenTracesAsATable) {
 }
 
 // The trace difference: the running analyzer offers An 1 against An 0, the
-// table is titled with the channel labels, and Save writes the file.
+// table is titled with the channel labels, Page Down in the table (longer
+// than its window) scrolls it with its thumb, and Save writes the file.
 TEST_F(ReferencesInProgram, TraceDifferenceListsAndSavesTheBandDifferences) {
   RunWithNoise(600);
   Command(CKaView::kCmdOctave3);
   EXPECT_TRUE(Enabled(CKaView::kCmdTraceDifference));
   Pump(300);
   std::string title, table, firstChoice;
+  int firstShown = -1, thumb = -1;
   ModalHandlers modals;
   modals.on(372, [&](HWND dialog) {
     firstChoice = std::to_string(IsDlgButtonChecked(dialog, 1300)) + std::to_string(IsDlgButtonChecked(dialog, 1303));
@@ -429,6 +431,12 @@ TEST_F(ReferencesInProgram, TraceDifferenceListsAndSavesTheBandDifferences) {
   modals.on(373, [&](HWND dialog) {
     title = katesting::ItemText(dialog, 1311);
     table = katesting::ItemText(dialog, 1303);
+    HWND grid = GetDlgItem(dialog, 1303);
+    ::SetFocus(grid);
+    ::SendMessageA(grid, EM_SETSEL, 0, 0);
+    katesting::PressKey(VK_NEXT);
+    firstShown = static_cast<int>(::SendMessageA(grid, EM_GETFIRSTVISIBLELINE, 0, 0));
+    thumb = ::GetScrollPos(grid, SB_VERT);
     katesting::PressButton(dialog, 1304);
   });
   modals.otherwise([&](HWND dialog) {
@@ -439,6 +447,8 @@ TEST_F(ReferencesInProgram, TraceDifferenceListsAndSavesTheBandDifferences) {
   EXPECT_EQ(firstChoice, "11");
   EXPECT_EQ(title, "Ref Sig - Meas Sig");
   EXPECT_NE(table.find("\r\n"), std::string::npos);
+  EXPECT_GT(firstShown, 0);
+  EXPECT_EQ(thumb, firstShown);
   const auto lines = Lines(dir + "/diff.txt");
   ASSERT_GT(lines.size(), 8u);
   EXPECT_EQ(lines[0], "; VEL Quentro Trace Difference");

@@ -258,6 +258,34 @@ TEST_F(References, CommentDialogNamesTheActiveReferenceAndItsRegister) {
   EXPECT_EQ(first, "<No Comment>");
 }
 
+// A comment is kept to the 79 bytes a reference holds without cutting a letter: the dialog's field takes no more,
+// and a longer comment loses the letter that does not fit whole.
+TEST_F(References, CommentsAreCutBetweenLetters) {
+  UseMode(1);
+  view->newRunMode();
+  OpenLiveWithTone(CKaInput::kModeSpectrum);
+  doc->captureReference(3, 0);
+  refs[3]->showing = 1;
+  view->newRef(3, 1, 0);
+  LRESULT limit = 0;
+  katesting::ModalHandlers modals;
+  modals.on(115, [&](HWND dialog) {
+    HWND field = FindWindowExA(GetDlgItem(dialog, 1108), nullptr, "Edit", nullptr);
+    limit = SendMessageA(field, EM_GETLIMITTEXT, 0, 0);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  CRefCommentDlg dialog(app.CurrentRefComments(), app.RefCommentAnchor());
+  dialog.DoModal();
+  EXPECT_EQ(limit, 79);
+
+  const std::string a78(78, 'a');
+  app.ApplyRefComment((a78 + "\xC3\xA9" "b").c_str());
+  EXPECT_EQ(std::string(refs[3]->GetComment()), a78);
+  EXPECT_EQ(std::string(app.m_refRegisters[0][3 * 4 + app.m_refSlots[0][3]].trace.comment), a78);
+  app.ApplyRefComment((std::string(77, 'a') + "\xC3\xA9" "b").c_str());
+  EXPECT_EQ(std::string(refs[3]->GetComment()), std::string(77, 'a') + "\xC3\xA9");  // é fits whole
+}
+
 TEST(RefTraceEditor, ScalesAndBands) {
   EXPECT_EQ(CRefTraceEditorDlg::DbToSlider(6.0), 91);
   EXPECT_DOUBLE_EQ(CRefTraceEditorDlg::SliderToDb(85), 2.5);

@@ -697,8 +697,11 @@ void PressKeycode(Display *x, KeyCode code, bool shift = false) {
 
 // Letters beyond ASCII on keys of the X keyboard map (é and É on one key, 中 on another) are typed into an
 // edit between the ASCII letters around them, in UTF-8; Backspace takes a whole letter back; a key given
-// another letter while the program runs types that one. The Menu key, and Shift+F10 with Shift let go
-// before F10, each ask a window once for its shortcut menu from the keyboard (the point -1, -1).
+// another letter while the program runs types that one: keys are read by the map as it stands, not by one
+// taken at the start. (This server has XKB, and with XKB Xlib follows a change of the map by itself, so the
+// step holds also without the program's own MappingNotify handling; that handling is what keeps the map
+// current for an Xlib without XKB, which this test does not run.) The Menu key, and Shift+F10 with Shift let
+// go before F10, each ask a window once for its shortcut menu from the keyboard (the point -1, -1).
 TEST(X11DesktopMenus, EveryLetterOfTheKeyboardMapIsTypedAndTheMenuKeysAskForTheShortcutMenu) {
   if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
   ASSERT_FALSE(katesting::SharedDesktop().empty());
@@ -737,6 +740,7 @@ TEST(X11DesktopMenus, EveryLetterOfTheKeyboardMapIsTypedAndTheMenuKeysAskForTheS
   katesting::XTestKey(x, XK_BackSpace);
   katesting::XTestKey(x, XK_BackSpace);
   EXPECT_TRUE(PumpUntil([&] { return text() == "Caf\xC3\xA9\xC3\x89"; })) << text();
+  // The key remapped while the program runs: typed by the new map (see above for what makes it so).
   KeySym umlaut[2] = {XK_udiaeresis, XK_Udiaeresis};
   XChangeKeyboardMapping(x, accented, 2, umlaut, 1);
   XSync(x, False);

@@ -81,6 +81,7 @@ protected:
   void OnLButtonDown(UINT flags, CPoint point);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
 private:

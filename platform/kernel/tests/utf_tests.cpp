@@ -92,3 +92,35 @@ TEST(Utf, WindowTextFallsBackToTheWesternCodePageByteByByte) {
   for (const auto &c : cases) EXPECT_EQ(W32Utf8FromText(c.text, std::strlen(c.text)), c.utf8) << c.text;
   EXPECT_EQ(W32Utf8FromText(nullptr, 3), "");
 }
+
+// Text kept within a size is cut between characters: a letter that does not fit whole is left out, UTF-8
+// and the code page's bytes alike.
+TEST(Utf, WindowTextIsCutBetweenCharacters) {
+  const std::string a78(78, 'a');
+  const struct {
+    std::string text;
+    size_t maxBytes;
+    size_t kept;
+  } cases[] = {
+      {a78 + "\xC3\xA9" "b", 79, 78},         // é over the limit: left out whole
+      {a78 + "\xC3\xA9" "b", 80, 80},         // é just fits
+      {"ab\xE4\xB8\xAD", 4, 2},                // 中 cut at either of its later bytes
+      {"ab\xE4\xB8\xAD", 3, 2},
+      {"\xF0\x9F\x8E\xB5x", 3, 0},             // a four-byte letter alone
+      {"ab\xB1" "3", 3, 3},                    // a code-page byte is a letter of its own
+      {"abc", 3, 3},
+      {"abc", 0, 0},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(W32TextFitLength(c.text.data(), c.text.size(), c.maxBytes), c.kept) << c.text;
+    EXPECT_EQ(W32CutText(c.text, c.maxBytes), c.text.substr(0, c.kept)) << c.text;
+  }
+
+  char field[80];
+  EXPECT_EQ(W32CopyText(field, sizeof field, (a78 + "\xC3\xA9" "b").c_str()), 78u);
+  EXPECT_EQ(std::string(field), a78);
+  char small[4] = "xyz";
+  EXPECT_EQ(W32CopyText(small, sizeof small, nullptr), 0u);
+  EXPECT_STREQ(small, "");
+  EXPECT_EQ(W32CopyText(small, 0, "abc"), 0u);
+}

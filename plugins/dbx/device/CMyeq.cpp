@@ -8,7 +8,9 @@
 #include <eqp_header.h>
 #include <handle_list.h>
 #include <tqlog.h>
+#include <unit_name.h>
 #include <win32/kernel.h>
+#include <win32/window_text.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -178,7 +180,7 @@ void CMyeq::RecallProgram(int index) {
   else m_pendingRecall = index;
   m_recallPending = true;
   ResetProgram();
-  m_programName = m_names[index].substr(0, 79);
+  m_programName = W32CutText(m_names[index], plugin::kEqpCommentMax);
   TakeSnapshot();
 }
 
@@ -190,9 +192,9 @@ void CMyeq::StoreToMemory(int index, const std::string& name) {
     for (int i = kNameSlots - 1; i > index; --i) m_names[i] = m_names[i - 1];
   }
   m_lastMemory = index;
-  m_names[index] = name.substr(0, kNameMax);
+  m_names[index] = plugin::UnitName(name, kNameMax);
   Queue(88, index, 0, m_names[index]);
-  m_programName = name.substr(0, 79);
+  m_programName = W32CutText(m_names[index], plugin::kEqpCommentMax);
   TakeSnapshot();
 }
 

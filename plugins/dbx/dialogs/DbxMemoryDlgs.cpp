@@ -27,6 +27,7 @@ plugin::MemoryDialogTable MemoryTable(CMyeq& device, bool store) {
                  : device.Overwritable() + device.FurtherPrograms() - 1;
   t.reading = plugin::MemoryNumberReading::kNone;
   t.nameEdit = IDC_DBX_MEM_NAME;
+  if (store) t.unitNameLength = static_cast<int>(CMyeq::kNameMax);
   t.unitButton = store ? IDC_DBX_STORE_DEVICE : IDC_DBX_RECALL_DEVICE;
   t.fileButtons = {{store ? IDC_DBX_STORE_DISK : IDC_DBX_RECALL_DISK, 0}};
   t.enterCloses = true;

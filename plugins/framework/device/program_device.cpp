@@ -2,6 +2,7 @@
 
 #include <CConfig.h>
 #include <afx/ModuleState.h>
+#include <win32/window_text.h>
 
 namespace plugin {
 
@@ -37,7 +38,7 @@ void ProgramDevice::TakeSnapshot() {
 void ProgramDevice::UpdateModified(bool forced) { SetModifiedState(DiffersFromSnapshot(), forced); }
 
 std::string ProgramDevice::ProgramNameOf(const std::string& path, const std::string& comment, size_t max) {
-  return (comment.empty() ? EqpFileTitle(path) : comment).substr(0, max);
+  return W32CutText(comment.empty() ? EqpFileTitle(path) : comment, max);
 }
 
 const ProgramFileForm& ProgramDevice::ProgramFiles() const {

@@ -5,6 +5,7 @@
 #include <afx/MessageMap.h>
 #include <device_object.h>
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <cstdio>
 #include <cstring>
@@ -257,7 +258,7 @@ std::vector<MinorDevice> CConfigDlg::Records(const ChannelOfId& channelOf) const
     MinorDevice record{};
     record.id = id;
     record.flags = flags;
-    std::strncpy(record.name, name, sizeof record.name - 1);
+    W32CopyText(record.name, sizeof record.name, name);
     return record;
   };
   std::vector<MinorDevice> records{entry(kMinorDeviceWhole, 0, m_deviceName)};

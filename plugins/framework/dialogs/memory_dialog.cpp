@@ -1,6 +1,7 @@
 #include "memory_dialog.h"
 
 #include <afx/DDX.h>
+#include <unit_name.h>
 #include <win32/controls.h>
 
 #include <algorithm>
@@ -86,6 +87,9 @@ void CMemoryTableDlg::DoDataExchange(CDataExchange* dx) {
   if (m_table.nameEdit) {
     DDX_Text(dx, m_table.nameEdit, m_name);
     if (m_table.nameLength > 0) DDV_MaxChars(dx, m_name, m_table.nameLength);
+    // A unit's name field takes no more than the unit holds; a longer name set otherwise is cut by the device.
+    if (m_table.unitNameLength > 0 && !dx->m_bSaveAndValidate)
+      ::SendDlgItemMessageA(m_hWnd, m_table.nameEdit, EM_LIMITTEXT, static_cast<WPARAM>(m_table.unitNameLength), 0);
   }
 }
 
@@ -193,6 +197,10 @@ bool CMemoryTableDlg::TakeNumber() {
 void CMemoryTableDlg::OnUnit() {
   if (!TakeNumber()) return;
   const int number = m_number;
+  if (m_table.unitNameLength > 0 && !IsUnitName(Name())) {
+    Tell("Invalid character in program name.", 0);
+    return;
+  }
   if (m_calls.onUnit && !m_calls.onUnit(*this)) return;  // the dialog stays with what was typed
   if (!m_table.keepEveryNumber && m_calls.keepNumber) m_calls.keepNumber(number);
   EndDialog(IDOK);

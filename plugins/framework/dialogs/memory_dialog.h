@@ -49,6 +49,10 @@ struct MemoryDialogTable {
   // The memory's name and status (0: none); a name the data exchange limits to nameLength (0: no limit).
   int nameEdit = 0, statusEdit = 0;
   int nameLength = 0;
+  // A name that goes to a unit of printable-ASCII names of at most this many letters (0: none): the
+  // name edit takes no more when typed into, and the unit button refuses a name with another letter with "Invalid
+  // character in program name.".
+  int unitNameLength = 0;
   // What the unit button says of a number outside the range: "{first}" and "{last}" stand for the range.
   std::string rangeText;
   UINT rangeFlags = 0;

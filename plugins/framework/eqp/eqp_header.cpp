@@ -1,5 +1,7 @@
 #include "eqp_header.h"
 
+#include <win32/window_text.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,7 +20,7 @@ void WriteEqpHeader(uint8_t* header, const std::string& tag, const std::string& 
   std::memset(header, 0, kEqpHeaderSize);
   std::memcpy(header, "TEQP", 4);
   std::memcpy(header + kEqpTagOffset, tag.data(), std::min({tag.size(), tagMax, kEqpTagSize}));
-  std::memcpy(header + kEqpCommentOffset, comment.data(), std::min(comment.size(), kEqpCommentMax));
+  std::memcpy(header + kEqpCommentOffset, comment.data(), W32TextFitLength(comment.data(), comment.size(), kEqpCommentMax));
 }
 
 bool HasEqpMagic(const uint8_t* header, size_t size) {

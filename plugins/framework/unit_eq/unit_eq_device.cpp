@@ -5,6 +5,7 @@
 #include <eqp_header.h>
 #include <received_exclusive.h>
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +46,7 @@ void UnitEqDevice::RunProgramDialog(const ProgramDialogForm& form, bool store) {
 bool UnitEqDevice::SaveProgramFile(const std::string& path, const std::vector<uint8_t>& bytes,
                                    const std::string& comment) {
   if (!StoreProgramFile(path, bytes)) return false;
-  m_programName = comment.substr(0, plugin::kEqpCommentMax);
+  m_programName = W32CutText(comment, plugin::kEqpCommentMax);
   m_lastFolder = plugin::EqpFolderOf(path);
   return true;
 }

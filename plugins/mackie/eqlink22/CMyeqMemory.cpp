@@ -2,6 +2,7 @@
 #include <eqp_file_io.h>
 #include <eqp_header.h>
 #include <tqlog.h>
+#include <unit_name.h>
 #include <win32/controls.h>
 
 #include "CMyeq.h"
@@ -29,7 +30,7 @@ int CMyeq::RecallMemory(int memory) {
 
 int CMyeq::StoreMemory(int memory, const std::string& name) {
   if (memory < 1 || memory > kMemories) return 0;
-  const std::string kept = name.substr(0, kNameSize);
+  const std::string kept = plugin::UnitName(name, kNameSize);
   QueueMessage(kReceiveString, 0, 0, static_cast<uint8_t>(memory), kept);
   QueueMessage(kSaveToPreset, 0, 0, static_cast<uint8_t>(memory));
   m_memoryNames[static_cast<size_t>(memory - 1)] = kept;

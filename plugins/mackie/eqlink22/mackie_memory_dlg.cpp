@@ -19,6 +19,7 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
                                                         &CMyeq::SetLastMemoryNumber, &CMyeq::RecallMemory,
                                                         &CMyeq::StoreMemory)};
   dialog.table.rangeFlags = MB_ICONEXCLAMATION;
+  if (store) dialog.table.unitNameLength = static_cast<int>(mackie::kNameSize);
   dialog.calls.opening = [&device](plugin::CMemoryTableDlg&) { device.RequestMemoryNames(); };
   dialog.calls.showEntry = [&device](plugin::CMemoryTableDlg& memory) {
     memory.ShowName(device.MemoryName(memory.Number()));

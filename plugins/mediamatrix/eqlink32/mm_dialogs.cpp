@@ -5,6 +5,7 @@
 #include <afx/MessageMap.h>
 #include <config_names.h>
 #include <win32/controls.h>
+#include <win32/window_text.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -259,7 +260,7 @@ void CConfigDlg::OnDiscover() {
       offer.m_id = std::string(1, c).c_str();
       offer.m_name = (type.shortName + " #" + c).c_str();
       if (offer.DoModal() == IDOK) {
-        m_owner.EditDevices().push_back(DeviceEntry{std::string(offer.m_name).substr(0, kMaxEntryName), type.typeChar, c});
+        m_owner.EditDevices().push_back(DeviceEntry{W32CutText(std::string(offer.m_name), kMaxEntryName), type.typeChar, c});
         FillDeviceList(true);
         ++found;
       } else if (offer.m_stop) {

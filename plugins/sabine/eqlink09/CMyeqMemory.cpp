@@ -6,6 +6,7 @@
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
+#include <unit_name.h>
 
 #include <cstring>
 
@@ -45,9 +46,7 @@ int CMyeq::RecallMemory(int number) {
 int CMyeq::StoreMemory(int number, const std::string& name) {
   if (number < 2 || number >= kMemories) return 0;
   // The unit's names travel as 7-bit bytes: anything else would break the frame.
-  std::string cut = name.substr(0, kMemoryNameMax);
-  for (char& c : cut)
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = ' ';
+  const std::string cut = plugin::UnitName(name, kMemoryNameMax);
   QueueMessage(kSetPresetName, number, cut);
   QueueMessage(kSavePreset, number);
   std::memcpy(m_memoryNames[number], cut.c_str(), cut.size() + 1);

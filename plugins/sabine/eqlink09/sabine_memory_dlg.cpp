@@ -21,6 +21,7 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
       plugin::DeviceMemoryCalls(device, store, &CMyeq::LastMemoryNumber, &CMyeq::SetLastMemoryNumber,
                                 &CMyeq::RecallMemory, &CMyeq::StoreMemory),
       CWnd::FromHandle(device.OwnerWindow())};
+  if (store) dialog.table.unitNameLength = sabine::kMemoryNameMax;
   if (!store) {
     dialog.table.skipped = 1;
     dialog.table.rangeText = "Memory number must be {first} to {last}, excluding 1.";

@@ -2,6 +2,7 @@
 #include <eqp_header.h>
 #include <eqp_file_io.h>
 #include <tqlog.h>
+#include <unit_name.h>
 #include <win32/controls.h>
 
 #include <cstdio>
@@ -40,7 +41,7 @@ int CMyeq::RecallMemory(int memory) {
 
 int CMyeq::StoreMemory(int memory, const std::string& name) {
   if (memory < 1 || memory > kMemories) return 0;
-  const std::string kept = name.substr(0, kNameSize);
+  const std::string kept = plugin::UnitName(name, kNameSize);
   std::snprintf(m_memoryNames[memory - 1], sizeof m_memoryNames[0], "%s", kept.c_str());
   QueueCommand(kParameterWrite, kNameParameter, kept);
   QueueCommand(kMemoryStore, memory);

@@ -21,6 +21,7 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
                                                         &CMyeq::StoreMemory)};
   dialog.table.reading = plugin::MemoryNumberReading::kTyped;
   dialog.table.echoNumber = true;
+  if (store) dialog.table.unitNameLength = static_cast<int>(symetrix::kNameSize);
   dialog.calls.showEntry = [&device](plugin::CMemoryTableDlg& memory) {
     memory.ShowName(device.MemoryName(memory.Number()));
   };

@@ -6,9 +6,11 @@
 #include <eqp_header.h>
 #include <note_once.h>
 #include <tqlog.h>
+#include <unit_name.h>
 #include <win32/kernel.h>
 #include <win32/controls.h>
 #include <win32/user.h>
+#include <win32/window_text.h>
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTimeNote
 int CMyeq::RecallMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
   QueueMessage(kRecallMemory, kWrite, number);
-  m_programName = m_model.memoryNames[number - 1].substr(0, plugin::kEqpCommentMax);
+  m_programName = W32CutText(m_model.memoryNames[number - 1], plugin::kEqpCommentMax);
   TakeSnapshot();
   ShowLoadTimeNote();
   ResetDevice();
@@ -42,7 +44,7 @@ int CMyeq::RecallMemory(int number) {
 
 int CMyeq::StoreMemory(int number, const std::string& name) {
   if (number < 1 || number > kMemories) return 0;
-  const std::string kept = name.substr(0, kMemoryNameMax);
+  const std::string kept = plugin::UnitName(name, kMemoryNameMax);
   QueueMessage(kMemoryName, kWrite, number - 1, 0, kept);
   QueueMessage(kStoreMemory, kWrite, number);
   m_model.memoryNames[number - 1] = kept;

@@ -19,6 +19,7 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
                                                         &CMyeq::SetLastMemoryNumber, &CMyeq::RecallMemory,
                                                         &CMyeq::StoreMemory)};
   dialog.table.echoNumber = true;
+  if (store) dialog.table.unitNameLength = white::kMemoryNameMax;
   dialog.calls.showEntry = [&device](plugin::CMemoryTableDlg& memory) {
     const int number = memory.Number();
     if (number >= 1 && number <= white::kMemories)

@@ -66,17 +66,10 @@ HRESULT CMyeq::Configure(char* config, WORD length, WORD* count, MinorDevice** e
     m_portMode = dialog.protocol;
     m_port = dialog.protocol == kMidi ? 0 : dialog.port;
     std::vector<MinorDevice> records;
-    MinorDevice unit{};
-    unit.id = kMinorDeviceWhole;
-    std::snprintf(unit.name, sizeof unit.name, "%s", static_cast<const char*>(dialog.deviceName));
-    records.push_back(unit);
+    records.push_back(MakeMinorDevice(kMinorDeviceWhole, 0, dialog.deviceName));
     for (int r = 0; r < CConfigDlg::kRows; ++r) {
       if (dialog.names[r].IsEmpty()) continue;
-      MinorDevice entry{};
-      entry.id = static_cast<BYTE>(r);
-      entry.flags = dialog.shows[r] ? 1 : 0;
-      std::snprintf(entry.name, sizeof entry.name, "%s", static_cast<const char*>(dialog.names[r]));
-      records.push_back(entry);
+      records.push_back(MakeMinorDevice(static_cast<BYTE>(r), dialog.shows[r] ? 1 : 0, dialog.names[r]));
     }
     result = HandOverConfiguration(config, length, count, entries, std::move(records));
   }

@@ -180,4 +180,34 @@ TEST_F(WhiteMemory, MemoryDialogsChooseANumberAndActOnIt) {
   EXPECT_EQ(rig.FramesOf(kRecallMemory)[0][6], 15);
 }
 
+// Names reach the unit in its character set, whole: the Store dialog's name field takes the unit's 12 bytes and
+// a name with a letter the unit lacks is refused; a name stored otherwise has each such letter as one blank.
+TEST_F(WhiteMemory, NamesReachTheUnitInItsCharacterSet) {
+  katesting::ModalHandlers modals;
+  LRESULT limit = 0;
+  modals.on(IDD_WHITE_STORE, [&](HWND dialog) {
+    limit = SendDlgItemMessageA(dialog, IDC_WHITE_MEM_NAME, EM_GETLIMITTEXT, 0, 0);
+    katesting::SetItemText(dialog, IDC_WHITE_MEM_NUMBER, "4");
+    katesting::SetItemText(dialog, IDC_WHITE_MEM_NAME, "Abcdefghij\xC3\xA9");
+    katesting::PressButton(dialog, IDC_WHITE_STORE_DEVICE);  // refused: the dialog stays
+    katesting::SetItemText(dialog, IDC_WHITE_MEM_NAME, "Abcdefghij");
+    katesting::PressButton(dialog, IDC_WHITE_STORE_DEVICE);
+  });
+  rig.unit.ClearReceived();
+  rig.device->ShowStoreMemoryDlg();
+  EXPECT_EQ(limit, 12);
+  EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Invalid character in program name."});
+  ASSERT_TRUE(rig.Settle());
+  ASSERT_EQ(rig.FramesOf(kMemoryName).size(), 1u);
+  EXPECT_EQ(rig.unit.Model().memoryNames[3], "Abcdefghij");
+
+  EXPECT_EQ(rig.device->StoreMemory(5, "Abcdefghijk\xC3\xA9"), 1);
+  EXPECT_EQ(Name(), "Abcdefghijk ");
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.unit.Model().memoryNames[4], "Abcdefghijk ");
+  rig.device->RequestMemoryNames();
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.device->Model().memoryNames[4], "Abcdefghijk ");
+}
+
 }  // namespace
