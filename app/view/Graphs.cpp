@@ -108,8 +108,9 @@ void Graphs::BuildGraph(GrDesc* g, HDC dc) {
   WGSetBkBitmap(graph, BackgroundBitmap());
   const double xmin = app->m_xZoomMin, xmax = app->m_xZoomMax;
   const double ymin = app->m_yNormalMin, ymax = app->m_yNormalMax;
-  const double left = plot_edges::Left(app->m_bZoomed, app->m_b800Wide), right = app->m_bZoomed ? 0.97 : 0.99;
-  const double bottom = plot_edges::UpperBottom(app->m_b800Wide);
+  const bool compact = plot_edges::Compact(app->m_b800Wide);
+  const double left = plot_edges::Left(app->m_bZoomed, compact), right = app->m_bZoomed ? 0.97 : 0.99;
+  const double bottom = plot_edges::UpperBottom(compact);
   WGSetPlotArea(graph, dc, left, 0.05, right, bottom, ColorOf(colors, kColorPlot), 1);
   ApplyFrameColors();
   WGSetAxesScale(graph, app->m_xScale != 1, 0);

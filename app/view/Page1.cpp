@@ -70,13 +70,14 @@ void Page1::Layout(int panes, int printing) {
   const bool impulse = app->m_bImpulse != 0;
   WGChangeGraphPos(graph2->Desc(), 0, 0, 1, impulse ? 0.2 : 0.5);
   const bool zoomed = app->m_bZoomed != 0;
+  const bool compact = plot_edges::Compact(app->m_b800Wide);
   double left, right;
   bool hideCoherence = false;
   if (printing) {
     left = 0.17;
     right = 0.97;
   } else {
-    left = plot_edges::Left(zoomed, app->m_b800Wide);
+    left = plot_edges::Left(zoomed, compact);
     if (!impulse && app->IsTransferMode() && app->m_bCohTrace) {
       right = 0.94;
     } else if (zoomed) {
@@ -91,8 +92,8 @@ void Page1::Layout(int panes, int printing) {
       g->ShowCohAxis(0);
     }
   }
-  const double bottom = plot_edges::Bottom(app->m_b800Wide);
-  const double bottom2 = plot_edges::UpperBottom(app->m_b800Wide);
+  const double bottom = plot_edges::Bottom(compact);
+  const double bottom2 = plot_edges::UpperBottom(compact);
   // The read-outs keep to the plot area's top corners. A read-out whose line
   // would not lie inside the plot area (the lower pane has room for fewer
   // lines) is hidden: its blank, drawn on the plot's colour, would stand as a

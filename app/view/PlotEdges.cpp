@@ -2,10 +2,13 @@
 
 #include <tqchart.h>
 #include <win32/gdi.h>
+#include <win32/user.h>
 
 #include <utility>
 
 namespace plot_edges {
+
+bool Compact(bool is800Wide) { return is800Wide || GetSystemMetrics(SM_CXSCREEN) < 1280; }
 
 double Left(bool zoomed, bool compact) {
   if (compact) return zoomed ? 0.10 : 0.12;

@@ -127,12 +127,16 @@ void PaintRowChannel(HDC dc, const GaugeLook& look, const GaugeLayout& layout, i
 }
 
 // Rows: the labels between the rows, centred on their thresholds, from 0 dB
-// down as long as each stands clear of the one before.
+// down, leaving out each that would not stand an average character's width
+// clear of the one before: closer, two labels read as one ("-15-9").
 void PaintRowLabels(HDC dc, const GaugeLook& look, const GaugeLayout& layout) {
   if (layout.labelY <= 0) return;
   SetTextColor(dc, look.fore);
   SetBkMode(dc, TRANSPARENT);
   SetTextAlign(dc, TA_CENTER | TA_TOP);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  const int clearance = metrics.tmAveCharWidth > 2 ? static_cast<int>(metrics.tmAveCharWidth) : 2;
   const std::vector<short>& t = look.levels->thresholds();
   const std::vector<int>& xs = layout.column[0].labelY;
   int freeRight = layout.column[0].frame.right;
@@ -143,7 +147,7 @@ void PaintRowLabels(HDC dc, const GaugeLook& look, const GaugeLayout& layout) {
     SIZE size{};
     GetTextExtentPoint32(dc, text, length, &size);
     const int left = xs[i] - size.cx / 2;
-    if (left < 0 || xs[i] + (size.cx + 1) / 2 + 2 > freeRight) continue;
+    if (left < 0 || xs[i] + (size.cx + 1) / 2 + clearance > freeRight) continue;
     TextOut(dc, xs[i], layout.labelY, text, length);
     freeRight = left;
   }

@@ -1,6 +1,6 @@
 // The main window's texts as the screen shows them, in the running program on
-// the smallest screen it names (800 x 600, the compact layout) and on a large
-// one (CTest runs it on both): in every analyzer mode the titles and labels of
+// the smallest screen it names (800 x 600, the compact layout), on 1024 x 768
+// and 1280 x 1024 and on a large one (CTest runs it on each): in every analyzer mode the titles and labels of
 // each shown graph lie whole inside the graph's window and the titles clear of
 // the labels; the texts of the bars, compact or not, are drawn large enough to
 // read; and the read-outs of a two-pane layout draw nothing outside the plot.

@@ -11,7 +11,10 @@
 #include <win32/kernel.h>
 #include <win32/user.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,21 +26,28 @@ constexpr COLORREF kRed = RGB(255, 0, 0), kYellow = RGB(255, 255, 0), kGreen = R
                    kUnlitRed = RGB(128, 0, 0), kBlack = RGB(0, 0, 0), kMagenta = RGB(255, 0, 255);
 constexpr int kWidth = 180, kHeight = 240;
 
-TEXTMETRIC MeterFontMetrics() {
+// A memory DC holding the meter's font (10 points, as the control makes it).
+struct MeterFontDc {
   HDC screen = GetDC(nullptr);
-  const int height = -((10 * GetDeviceCaps(screen, LOGPIXELSY) + 36) / 72);  // 10 points, rounded
-  HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+  HFONT font = CreateFont(-((10 * GetDeviceCaps(screen, LOGPIXELSY) + 36) / 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                          FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
   HDC dc = CreateCompatibleDC(screen);
   HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(font);
-  ReleaseDC(nullptr, screen);
-  return metrics;
-}
+  ~MeterFontDc() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+  }
+  TEXTMETRIC Metrics() const {
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    return metrics;
+  }
+};
+
+TEXTMETRIC MeterFontMetrics() { return MeterFontDc().Metrics(); }
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
@@ -291,6 +301,37 @@ TEST_F(GaugeDrawing, BarsFillZonesToTheValueAndPointAtTheHeldPeak) {
   EXPECT_EQ(recoloured->At(Centre(l.column[1].lights[0]).x, Row(l.column[1], 11)), RGB(255, 0, 255));
 }
 
+// The labels' ink in `band` (black), cut at every run of clear columns as
+// wide as an average character: each piece is one label, no wider than the
+// widest label text. Two labels closer than that read as one.
+void ExpectLabelsApart(const Canvas& c, const RECT& band) {
+  const MeterFontDc meter;
+  const int apart = meter.Metrics().tmAveCharWidth;
+  int widest = 0;
+  for (const char* text : {"-3", "-6", "-9", "-12", "-15", "-18", "-24", "-30", "-36", "-48", "-60", "-78", "-96"}) {
+    SIZE size{};
+    GetTextExtentPoint32(meter.dc, text, static_cast<int>(std::strlen(text)), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  ASSERT_GT(apart, 2);
+  int start = -1, clear = 0, pieces = 0;
+  for (int x = band.left; x <= band.right; ++x) {
+    bool ink = false;
+    for (int y = band.top; x < band.right && y < band.bottom; ++y) ink = ink || c.At(x, y) == kBlack;
+    if (ink) {
+      if (start < 0) start = x;
+      clear = 0;
+      continue;
+    }
+    if (start < 0 || (++clear < apart && x < band.right)) continue;
+    const int end = x - clear + 1;
+    EXPECT_LE(end - start, widest) << "labels closer than a character between x " << start << " and " << end;
+    ++pieces;
+    start = -1;
+  }
+  EXPECT_GE(pieces, 3);
+}
+
 // A meter wider than high that cannot hold the columns (the right bar's 117 x 36 pixels) lays its
 // bars in rows across its width: -20 and -30 dB light each row up to their place on the whole scale,
 // the labels stand between the rows, a click tells the rows apart; a tall meter keeps its columns.
@@ -332,6 +373,22 @@ TEST_F(GaugeDrawing, LowWideMeterShowsTheLevelsInRows) {
   RECT above = l.column[1].zones[kNormal];
   above.left = x96 + 2;
   EXPECT_EQ(Count(full, above, kCyan), 0);
+}
+
+// The rows' labels, on the right bar's meter at the screen sizes the program
+// meets, stand a character's width apart: a label with no room is left out.
+TEST_F(GaugeDrawing, RowLabelsStandApart) {
+  for (const SIZE size : {SIZE{117, 36}, SIZE{134, 38}, SIZE{160, 40}}) {
+    SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+    GaugeLook look;
+    look.levels = &levels;
+    const GaugeLayout l = LayoutBarsIn(look, metrics.tmAveCharWidth, metrics.tmHeight, size.cx, size.cy);
+    ASSERT_TRUE(l.rows);
+    ASSERT_GT(l.labelY, 0);
+    Canvas c(size.cx, size.cy, kMagenta);
+    ASSERT_EQ(DrawControl(gauge.m_lpDispatch, c.dc, RECT{0, 0, size.cx, size.cy}), S_OK);
+    ExpectLabelsApart(c, RECT{0, l.labelY, size.cx, l.column[1].frame.top});
+  }
 }
 
 TEST_F(GaugeDrawing, BarLabelsInTheForegroundColour) {
