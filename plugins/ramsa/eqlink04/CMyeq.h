@@ -7,6 +7,7 @@
 #include <line_device.h>
 #include <modeless_window.h>
 #include <panel_slot.h>
+#include <recall_read_back.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
 #include <window_place.h>
@@ -144,6 +145,8 @@ private:
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override { m_reference = m_image; }
   bool DiffersFromSnapshot() const override { return !(m_image == m_reference); }
+  // A recalled memory counts as stored once its settings have been read back.
+  plugin::RecallReadBack m_recallRead;
   void Transmit(const std::vector<uint8_t>& bytes);
   void ArmTimers();
   void TakeByte(uint8_t byte);

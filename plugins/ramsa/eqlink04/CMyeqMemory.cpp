@@ -25,6 +25,7 @@ std::string ProgramText(int number) {
 int CMyeq::RecallMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
   QueueCommand(kRecall, number - 1);
+  m_recallRead.Sent();
   m_programName = ProgramText(number);
   TakeSnapshot();
   return 1;

@@ -91,14 +91,21 @@ void CMyeq::SendNext(bool idleOnly) {
         Transmit(block);
         return;
       }
-      case kFinish:
+      case kFinish: {
+        const bool recalled = head.command == kRecall;
         Transmit({kEot});
         m_queue.pop_front();
         m_sender = kIdle;
         m_responseTimer = 0;
         NotifyHostIfEnabled(0);
         UpdateModified();
+        if (recalled) {
+          // The recalled memory's settings are read at once.
+          m_recallRead.Answered();
+          RequestImage();
+        }
         break;  // on with the next command
+      }
       case kSendPoll:
         m_nibble = 0;
         m_receiver.Reset();
@@ -185,6 +192,7 @@ void CMyeq::TakeImage() {
   m_image = image;
   m_responseTimer = 0;
   m_programPending = false;
+  m_recallRead.SettingsRead(*this);
   const bool wasOnline = m_online;
   m_online = true;
   NotifyHost(wasOnline ? 0 : 1);

@@ -8,6 +8,7 @@
 #include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
+#include <recall_read_back.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -157,6 +158,8 @@ private:
   void CloseLink() override { m_port.Close(); }
   void CopySnapshot() override;
   bool DiffersFromSnapshot() const override;
+  // A recalled memory counts as stored once its settings have been read back.
+  plugin::RecallReadBack m_recallRead;
   bool OpenLine() override;
   void SendNextMessage();
   void WriteFrame(const std::vector<uint8_t>& frame);

@@ -37,6 +37,7 @@ void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTime); }
 int CMyeq::RecallMemory(int number) {
   if (number < 0 || number >= kMemories || number == 1) return 0;
   QueueMessage(kLoadPreset, number);
+  m_recallRead.Sent();
   m_programName = m_memoryNames[number];
   TakeSnapshot();
   ShowLoadTimeNote();

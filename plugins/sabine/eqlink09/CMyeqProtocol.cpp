@@ -211,12 +211,20 @@ int CMyeq::ProcessMessage(const uint8_t* frame, size_t size) {
 }
 
 void CMyeq::Complete(std::list<SabineCommand>::iterator answered) {
+  const int code = answered->code;
   m_queue.erase(answered);
   m_responseTimer = 0;
   m_programPending = false;
+  // The state read ends with the last save; after a recall it is the memory's.
+  if (code == kGetLastSave) m_recallRead.SettingsRead(*this);
   NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendNextMessage();
+  // A loaded memory's settings are read at once, behind what is waiting.
+  if (code == kLoadPreset) {
+    m_recallRead.Answered();
+    RequestState();
+  }
 }
 
 void CMyeq::Timeout() {

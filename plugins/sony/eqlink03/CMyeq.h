@@ -7,6 +7,7 @@
 #include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
+#include <recall_read_back.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -223,6 +224,8 @@ private:
   // Image bytes changed here since the setup read now in flight was written:
   // its answer does not overwrite them.
   std::bitset<sony::kImageSize> m_edited;
+  // A recalled memory counts as stored once its settings have been read back.
+  plugin::RecallReadBack m_recallRead;
   sony::SonyUnitMemories m_memories[sony::kUnits];
 
   // Settings.

@@ -42,6 +42,7 @@ void CMyeq::RequestMemoryNames() {
 int CMyeq::RecallMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
   QueueCommand('R', memory);
+  m_recallRead.Sent();
   m_programName = std::string(Memories().entries[memory - 1].name).substr(0, kProgramNameMax);
   TakeSnapshot();
   ShowLoadTimeNote();

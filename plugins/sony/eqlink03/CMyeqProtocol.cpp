@@ -193,10 +193,16 @@ void CMyeq::TakeAccepted() {
   for (SonyCommand& c : m_queue) c.retries = 0;
   m_responseTimer = 0;
   // The settings count as read once a setup read has been answered.
-  if (removed == 'Q') m_programPending = false;
+  if (removed == 'Q') {
+    m_programPending = false;
+    m_recallRead.SettingsRead(*this);
+  }
   NotifyHost(m_online ? 0 : 1);
   m_online = true;
-  if (removed == 'R') SendIdRequest();
+  if (removed == 'R') {
+    m_recallRead.Answered();
+    SendIdRequest();
+  }
   RefreshSystemControl();
   SendNextCommand();
 }

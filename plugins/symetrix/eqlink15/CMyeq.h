@@ -7,6 +7,7 @@
 #include <line_device.h>
 #include <system_control_slot.h>
 #include <panel_slot.h>
+#include <recall_read_back.h>
 #include <serial_port.h>
 #include <window_place.h>
 
@@ -185,10 +186,9 @@ private:
   std::vector<EqFilterHandle> m_filterList, m_edgeList;
   // Image bytes written since the settings read now under way was sent: its reply does not overwrite them.
   std::bitset<symetrix::kImageSize> m_edited;
-  // A recalled memory counts as stored once the unit's settings read after it have come back: the
-  // recall's answer awaited, then the settings image (the output bypasses are no part of a memory).
-  enum class RecallRead { kNone, kRecallSent, kImageNext };
-  RecallRead m_recallRead = RecallRead::kNone;
+  // A recalled memory counts as stored once the settings image read after the recall's answer has
+  // come back (the output bypasses are no part of a memory).
+  plugin::RecallReadBack m_recallRead;
 
   // Settings.
   bool m_noLoadSaveWarn = false;

@@ -34,7 +34,7 @@ int CMyeq::RecallMemory(int memory) {
   m_programName = std::string(m_memoryNames[memory - 1]).substr(0, kProgramNameMax);
   TakeSnapshot();
   // The memory's settings are read back at once; they are the stored program (ProcessMessage).
-  m_recallRead = RecallRead::kRecallSent;
+  m_recallRead.Sent();
   QueueProgramRead();
   return 1;
 }

@@ -143,10 +143,7 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
           if (m_edited[i]) image[i] = ours[i];
         m_model.DecodeImage(image.data(), image.size());
         m_model.ComputeRouting();
-        if (m_recallRead == RecallRead::kImageNext) {
-          m_recallRead = RecallRead::kNone;
-          TakeSnapshot();
-        }
+        m_recallRead.SettingsRead(*this);
       } else {
         if (l != kNameReplyLength) return true;
         std::memcpy(m_memoryNames[head.parameter - 1], data, kNameSize);
@@ -155,7 +152,7 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
       break;
     case kMemoryRecall:
       if (l != kAckLength) return true;
-      if (m_recallRead == RecallRead::kRecallSent) m_recallRead = RecallRead::kImageNext;
+      m_recallRead.Answered();
       break;
     case kMemoryStore:
     case kOutputBypass:

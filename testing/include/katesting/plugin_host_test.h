@@ -13,12 +13,14 @@
 #include "fake_services.h"
 #include <katesting/message_window.h>
 
+#include <katesting/dialog_driver.h>
 #include <katesting/plugin_install.h>
 #include <katesting/run_until.h>
 #include <katesting/ui_driver.h>
 #include <kaunits/pty_peer.h>
 #include <kaunits/serial_registry.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -165,6 +167,58 @@ protected:
   }
   static inline IEqDevice* barDevice = nullptr;
   static inline DWORD barHandled = 0;
+
+  // Whether the current device's program is marked changed (the headline's "*").
+  bool ProgramMarked() {
+    char name[128] = "";
+    WORD modified = 0;
+    Device()->GetProgramName(name, sizeof name, &modified);
+    return modified != 0;
+  }
+  // The current device's filter gain changed to editedGain and the program marked changed: its gain
+  // before, 0 when any of it fails.
+  float EditGainBeforeRecall(EqFilterHandle filter, float editedGain) {
+    float before = 0;
+    if (Device()->GetGain(&before, filter) != S_OK || Device()->SetGain(filter, editedGain) != S_OK) return 0;
+    EXPECT_TRUE(RunUntil([&] { return ProgramMarked(); }));
+    return before;
+  }
+  // A memory recalled with the bar's Recall button: its dialog (350) given the memory's number, the
+  // note asking to store the changed program first answered No, the note on a recall's time declined.
+  void RecallFromBar(HWND bar, int button, int numberField, int recallButton, const char* memory) {
+    katesting::ModalHandlers modals;
+    modals.on(136, [](HWND note) {
+      if (GetDlgItem(note, 1028)) {
+        katesting::ClickButton(note, 1028);
+        katesting::PressButton(note, IDOK);
+      } else {
+        katesting::PressButton(note, 3);
+      }
+    });
+    modals.on(350, [&](HWND dialog) {
+      katesting::SetItemText(dialog, numberField, memory);
+      katesting::PressButton(dialog, recallButton);
+    });
+    Notify(bar, button, BN_CLICKED);
+    const std::vector<UINT> seen = modals.seen();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 350u), seen.end());
+  }
+  // A memory has been recalled on the unit while filter's gain was editedGain, the memory's being
+  // memoryGain: once readBack() holds the unit's settings have come back, and the program is the
+  // memory's, not marked changed and not marked later on; an edit marks it and setting the gain back
+  // clears the mark again.
+  template <class ReadBack>
+  void ExpectRecalledProgramUnmarked(EqFilterHandle filter, float memoryGain, float editedGain, ReadBack&& readBack) {
+    IEqDevice* device = Device();
+    float gain = 0;
+    EXPECT_TRUE(RunUntil([&] { return readBack() && device->GetGain(&gain, filter) == S_OK && gain == memoryGain; }));
+    Run(3000);  // the mark does not come
+    EXPECT_FALSE(ProgramMarked());
+    ASSERT_EQ(device->SetGain(filter, editedGain), S_OK);
+    EXPECT_TRUE(RunUntil([&] { return ProgramMarked(); }));
+    ASSERT_EQ(device->SetGain(filter, memoryGain), S_OK);
+    EXPECT_TRUE(RunUntil([&] { return !ProgramMarked(); }));
+  }
 
   // A serial unit answers here what reached it (the line of OnSerialLine by
   // default); a MIDI unit answers by itself.

@@ -185,4 +185,19 @@ TEST_F(RamsaHostEndToEnd, MemoryDialogsFromTheHostsBarReachTheUnit) {
   eq->Close();
 }
 
+// A memory recalled from the bar is the program once its settings have been read back.
+TEST_F(RamsaHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1500));
+  unit.Memory(5) = unit.Program();
+  const float stored = EditGainBeforeRecall(0, -6.0f);
+  HWND bar = MakeBar();
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  RecallFromBar(bar, 4441, 1078, 1070, "5");
+  ExpectRecalledProgramUnmarked(0, stored, -6.0f, [] { return true; });
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 }  // namespace

@@ -204,4 +204,19 @@ TEST_F(SabineAdded, UnitFoundOnItsPortIsSavedAsItsProgramSaysToConfigureIt) {
   EXPECT_EQ(std::string(added->config), "COM 3, CHANNELS 1, ID 0");
 }
 
+// A memory recalled from the bar is the program once its settings have been read back.
+TEST_F(SabineHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {
+  ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 2000));
+  unit.Memory(2) = {"Wedges", unit.Setup(), unit.SliderRange()};
+  const float stored = EditGainBeforeRecall(17, -6.0f);
+  HWND bar = MakeBar();
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  RecallFromBar(bar, 34403, 1202, 1107, "2");
+  ExpectRecalledProgramUnmarked(17, stored, -6.0f, [] { return true; });
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // file's refusals, and the whole state sent after a file recall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <katesting/dialog_driver.h>
 #include <sabine_file.h>
 
@@ -120,7 +122,10 @@ TEST_F(SabineMemories, RecallDialogKeepsToItsNumbers) {
   EXPECT_EQ(Program(&modified), "Sunday");
   EXPECT_EQ(dev().LastMemoryNumber(), 2);
   ASSERT_TRUE(rig.Settle());
-  EXPECT_EQ(rig.unit.ReceivedCodes().back(), kLoadPreset);
+  // The loaded memory's settings are read back at once, the last save last.
+  const std::vector<int> codes = rig.unit.ReceivedCodes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), kLoadPreset), codes.end());
+  EXPECT_EQ(codes.back(), kGetLastSave);
 }
 
 TEST_F(SabineMemories, StoreDialogKeepsToItsNumbersAndCutsTheName) {

@@ -226,4 +226,20 @@ TEST_F(SonyHostEndToEnd, BarIsRefusedWithoutWindowOrDeviceListAndLeftAloneWhileT
   eq->Close();
 }
 
+// A memory recalled from the bar is the program once its settings have been read back.
+TEST_F(SonyHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {
+  ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
+  unit.Memory(3).used = true;
+  unit.Memory(3).setup = unit.Setup();
+  const float stored = EditGainBeforeRecall(0, -6.0f);
+  HWND bar = MakeBar();
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  RecallFromBar(bar, 34403, 1403, 1094, "3");
+  ExpectRecalledProgramUnmarked(0, stored, -6.0f, [] { return true; });
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 }  // namespace
