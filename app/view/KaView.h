@@ -796,7 +796,8 @@ public:
   // Whether a history image was made for the graph's plot area as it now lies.
   static bool historyImageFits(Graphs* g, const HistoryImage& image);
   void printLiveSPLHist(HDC printDC);
-  void paintSplColumns(HDC dc, const RECT& plot, const SplZones& zones, int first, int count);
+  // step: a column's width in pixels; 0 for the screen's whole pixels.
+  void paintSplColumns(HDC dc, const RECT& plot, const SplZones& zones, int first, int count, double step = 0);
   // The warning of an input without level calibration over the plot's top left.
   void markSplNotCalibrated(HDC dc, const RECT& plot);
   // The SPL history drawn afresh from its ring in the colours given onto a

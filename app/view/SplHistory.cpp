@@ -148,22 +148,25 @@ void CKaView::plotLiveSPLHist(int newData, bool held) {
 }
 
 // The readings from ring slot `first` on, `count` of them, as columns ending
-// at the plot's right edge.
-void CKaView::paintSplColumns(HDC dc, const RECT& r, const SplZones& zones, int first, int count) {
+// at the plot's right edge, each `step` pixels wide (on the screen the whole
+// pixels the plot's width gives each of the ring's columns).
+void CKaView::paintSplColumns(HDC dc, const RECT& r, const SplZones& zones, int first, int count, double step) {
   KaAppServices* app = App();
   const SplHistoryImage& h = history.spl;
   const int frames = static_cast<int>(h.ring.size());
   if (frames <= 0) return;
-  const int w = (r.right - r.left) / frames;
+  if (step <= 0) step = (r.right - r.left) / frames;
   const int rows = r.bottom - r.top + 1;
+  const auto edge = [&](int back) { return r.right - static_cast<int>(std::lround(back * step)); };
   for (int k = 0; k < count; ++k) {
     const double reading = h.ring[static_cast<size_t>((first + k) % frames)];
     const int level = SplRow(reading, app->m_splHistoryMinDb, app->m_splHistoryMaxDb, rows);
     const int start = app->m_bSolidSplHistory ? kWholeBar : level - kLineRows;
-    const int x = r.right - (count - k) * w;
+    const int x = edge(count - k);
+    const int run = edge(count - k - 1) - x + 2;
     for (int row = 0; row < rows; ++row) {
       const bool bar = row >= start && row < level;
-      PaintRun(dc, x, r.bottom - row, w + 2, bar ? zones.Bar(row) : zones.Background(row));
+      PaintRun(dc, x, r.bottom - row, run, bar ? zones.Bar(row) : zones.Background(row));
     }
   }
 }
@@ -193,9 +196,13 @@ void CKaView::drawSplHistoryInto(HDC dc, const RECT& box, const COLORREF* colors
     const SplZones zones = SplZonesOf(*App(), colors, rows);
     for (int row = 0; row < rows; ++row) PaintRun(image, r.left, r.bottom - row, r.right - r.left + 1, zones.Background(row));
     // The readings the screen has drawn; the rest of its image is still empty.
+    // The screen's whole-pixel columns leave a strip at the plot's left that
+    // its scrolling fills with readings older than the ring; here the ring's
+    // columns share the whole width, so that no part of the plot is left bare.
     const int frames = static_cast<int>(h.ring.size());
     const int count = std::clamp(h.filled, 0, frames);
-    paintSplColumns(image, r, zones, (h.head - count + frames) % frames, count);
+    paintSplColumns(image, r, zones, (h.head - count + frames) % frames, count,
+                    static_cast<double>(r.right - r.left) / frames);
     markSplNotCalibrated(image, r);
   }
   HistoryImage fresh;

@@ -1618,3 +1618,61 @@ TEST_F(PrintingInProgram, PrintWindowDrawsTheSplHistoryInTheSchemeChosen) {
     return count(katesting::WindowPixels(a.m_pView->m_hWnd, box), display[0]) > 1000;
   })) << "the screen's own colours back";
 }
+
+// A history whose columns do not divide the plot's width: the screen's
+// scrolling carries the older columns into the strip left of its newest
+// `frames` columns, and the landscape page spreads its readings over the whole
+// plot width, so that its left edge holds columns where the screen has them.
+TEST_F(PrintingInProgram, PrintedSplHistoryFillsThePlotWidthAsTheScreen) {
+  Stop();
+  app.emplace();
+  StartProgram(*app, "");  // the loopback's noise
+  FrameTestApp& a = *app;
+  COLORREF* print = a.m_pPrintScheme->m_colors;
+  const COLORREF plot = RGB(235, 235, 235), bar = RGB(200, 0, 200);
+  print[9] = plot;
+  print[0] = print[1] = bar;  // either input's
+  a.m_bSolidSplHistory = 1;
+  a.m_alarmShortLevel = a.m_alarmLongLevel = 200;  // every bar in the input's colour
+  Command(CKaView::kCmdShowSplHistory);
+  ASSERT_TRUE(a.ShowsSplHistory());
+  Graphs* history = a.m_pView->GetPage1()->GetSplHistGraph();
+  RECT screen;
+  ASSERT_TRUE(a.m_pView->plotRectInView(history, &screen));
+  // The column count that leaves the widest strip.
+  const int width = screen.right - screen.left - 1;
+  int frames = 8;
+  for (int f = 8; f <= 40; ++f)
+    if (width % f > width % frames) frames = f;
+  const int strip = width % frames;
+  ASSERT_GE(strip, 7) << width << " pixels, " << frames << " columns";
+  a.m_splHistoryFrames = frames;
+  a.m_pView->allocSplHistory();  // as the options page does
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  const COLORREF screenBar = a.m_pCurrentScheme->m_colors[a.m_liveChannel ? 1 : 0];
+  const RECT strip2{screen.left, screen.top, screen.left + strip / 2, screen.bottom};
+  ASSERT_TRUE(katesting::PumpForUntil([&] {
+    const std::vector<COLORREF> pixels = katesting::WindowPixels(a.m_pView->m_hWnd, strip2);
+    return std::count(pixels.begin(), pixels.end(), screenBar) > 20;
+  })) << "the screen's columns in the strip; " << a.m_splHistoryFrames << " frames; " << [&] {
+    const std::vector<COLORREF> pixels = katesting::WindowPixels(a.m_pView->m_hWnd, screen);
+    return std::count(pixels.begin(), pixels.end(), screenBar);
+  }() << " bar pixels in the plot, " << strip << " strip";
+
+  PrintSetup(*this, true);
+  const PageImage page = PrintPage(*this);
+  ASSERT_FALSE(page.rgb.empty());
+  const std::vector<RECT> boxes = PlotBoxes(page, plot);
+  ASSERT_EQ(boxes.size(), 2u);
+  const bool above = Above(a.m_pView, history, a.m_pView->GetPage1()->GetRtaGraph());
+  const RECT box = boxes[above ? 0 : 1];
+  // The page's share of the screen's strip, its outer half; down to the RTA's
+  // plot area or the sheet's foot (the columns stand below the plot colour).
+  const long edge = box.left + (box.right - box.left) * strip / width / 2;
+  const long foot = above ? boxes[1].top : static_cast<long>(page.height);
+  size_t columns = 0;
+  for (long y = box.top; y < foot; ++y)
+    for (long x = box.left; x <= edge; ++x) columns += page.At(static_cast<size_t>(x), static_cast<size_t>(y)) == bar;
+  EXPECT_GT(columns, 20u) << "columns at the plot's left edge, " << edge - box.left + 1 << " pixels";
+}
