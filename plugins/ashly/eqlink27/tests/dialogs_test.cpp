@@ -233,6 +233,12 @@ TEST_F(AshlyDialogs, SystemControlAppliesTypedValuesChecksAndSpins) {
 TEST_F(AshlyDialogs, SystemControlKeepsAValueWhoseTextIsNoNumber) {
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
   HWND window = device->SystemControl()->m_hWnd;
+  // Values that a text read as 0 would change.
+  katesting::SetItemText(window, IDC_SC_GAIN, "3");
+  katesting::SetItemText(window, IDC_SC_HIGH_PASS, "100");
+  katesting::SetItemText(window, IDC_SC_LOW_PASS, "10000");
+  katesting::PressButton(window, IDC_SC_APPLY_BUTTON);
+  unit.ClearReceived();
   for (int id : {IDC_SC_GAIN, IDC_SC_DELAY, IDC_SC_HIGH_PASS, IDC_SC_LOW_PASS}) {
     const std::string shown = katesting::ItemText(window, id);
     for (const char* slip : {"abc", "", "-"}) {
