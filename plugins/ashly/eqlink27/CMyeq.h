@@ -12,6 +12,7 @@
 #include <midi_comm.h>
 #include <window_place.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ public:
   void Select(EqFilterHandle handle) { m_selected = handle; }
   std::string FormatFreq(int handle) const;
   // A typed frequency: "off" on an edge is kOff, else the number to three decimals.
-  float ParseFreqText(int handle, const std::string& text) const;
+  // Nothing for a text that is neither a number nor "off" (of a high or low pass).
+  std::optional<float> ParseFreqText(int handle, const std::string& text) const;
   std::string GetFilterName(int handle) const;
   float GetPanelGain() const;
   std::string FormatPanelGain() const;

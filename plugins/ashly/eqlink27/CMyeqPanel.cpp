@@ -32,12 +32,13 @@ std::string CMyeq::FormatFreq(int handle) const {
   return plugin::FormatNumber("%.1f", hz);
 }
 
-float CMyeq::ParseFreqText(int handle, const std::string& text) const {
+std::optional<float> CMyeq::ParseFreqText(int handle, const std::string& text) const {
   std::string lower = plugin::LowerCase(text);
   const Element element = ashly::ElementOf(m_channel.model, handle);
   if ((element == Element::HighPass || element == Element::LowPass) && lower.find("off") != std::string::npos)
     return kOff;
-  return static_cast<float>(plugin::TypedNumber(plugin::FormatNumber("%.3f", plugin::TypedNumber(lower)).c_str()));
+  if (!plugin::ReadTypedNumber(lower)) return std::nullopt;
+  return static_cast<float>(plugin::RoundedTypedNumber(lower, 3));
 }
 
 std::string CMyeq::GetFilterName(int handle) const {

@@ -37,7 +37,8 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     : PanelCommands(device, bar, IDC_ASHLY_LOGO, "LOGO"), m_device(device) {
   OnNumberField(IDC_ASHLY_FREQ, 0, [this] {
     if (m_device.Selected() < 0) return;
-    m_device.SetFreq(m_device.Selected(), m_device.ParseFreqText(m_device.Selected(), Text(IDC_ASHLY_FREQ)));
+    if (const std::optional<float> hz = m_device.ParseFreqText(m_device.Selected(), Text(IDC_ASHLY_FREQ)))
+      m_device.SetFreq(m_device.Selected(), *hz);
     Report(0);
   }, {"off"});
   OnField(IDC_ASHLY_GAIN, 0, [this] {

@@ -129,24 +129,27 @@ void CSystemControlDlg::OnApply() {
     m_device.SendMute();
     report();
   }
+  // A text that is no number leaves its value as it is.
   if (std::string(f.gain) != m_device.FormatPanelGain()) {
     const bool off = strncasecmp(f.gain, "-inf", 4) == 0;
-    m_device.SetPanelGain(off ? kOff : static_cast<float>(plugin::TypedNumber(f.gain)));
-    report();
+    if (const std::optional<double> db = plugin::ReadTypedNumber(f.gain); off || db) {
+      m_device.SetPanelGain(off ? kOff : static_cast<float>(*db));
+      report();
+    }
   }
-  if (std::string(f.delay) != m_device.FormatDelay()) m_device.SetDelay(plugin::TypedNumber(f.delay));
+  if (std::string(f.delay) != m_device.FormatDelay())
+    if (const std::optional<double> ms = plugin::ReadTypedNumber(f.delay)) m_device.SetDelay(*ms);
   if ((f.delayIn != 0) != c.Switch(kDelayIn)) {
     c.ToggleSwitch(kDelayIn);
     m_device.SendSwitch(&Controllers::delayIn, kDelayIn);
   }
   const int highPass = HighPassHandle(c.model), lowPass = LowPassHandle(c.model);
-  if (std::string(f.highPass) != m_device.FormatFreq(highPass)) {
-    m_device.SetFreq(highPass, m_device.ParseFreqText(highPass, std::string(f.highPass)));
-    report();
-  }
-  if (std::string(f.lowPass) != m_device.FormatFreq(lowPass)) {
-    m_device.SetFreq(lowPass, m_device.ParseFreqText(lowPass, std::string(f.lowPass)));
-    report();
+  for (const auto& [handle, text] : {std::pair{highPass, std::string(f.highPass)}, std::pair{lowPass, std::string(f.lowPass)}}) {
+    if (text == m_device.FormatFreq(handle)) continue;
+    if (const std::optional<float> hz = m_device.ParseFreqText(handle, text)) {
+      m_device.SetFreq(handle, *hz);
+      report();
+    }
   }
   const bool filtersIn = c.Switch(kFiltersIn);
   if ((f.highPassIn != 0) != filtersIn || (f.lowPassIn != 0) != filtersIn) {

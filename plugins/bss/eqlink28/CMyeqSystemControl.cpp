@@ -159,8 +159,11 @@ void CMyeq::SendLimitChange(int side, int k, int index) {
 void CMyeq::SendEdgeChanges(int edge, const std::string& text, int slope) {
   std::string lower = plugin::LowerCase(text);
   const int current = m_current[FreqByte(edge)];
+  // A text that is no number leaves the edge where it is.
+  const std::optional<double> hz = plugin::ReadTypedNumber(lower);
   const int index = lower == "out" ? (current < 100 ? 0 : kEdgeOut)
-                                   : FreqToIndex(static_cast<float>(plugin::TypedNumber(lower.c_str())));
+                    : hz           ? FreqToIndex(static_cast<float>(*hz))
+                                   : current;
   if (index != current) SetFreqIndex(edge, index, true);
   if (slope != m_current[EdgeSlopeByte(edge)]) {
     m_current[EdgeSlopeByte(edge)] = static_cast<uint8_t>(slope);

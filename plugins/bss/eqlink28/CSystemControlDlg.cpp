@@ -186,6 +186,7 @@ void CSystemControlDlg::OnApply() {
   m_device.SetLinked(m_link != 0);
   m_device.sendChanges(m_side, Values());
   EnableApply(false);
+  RefreshFromModel();  // a field whose text was no number shows its value again
 }
 
 void CSystemControlDlg::OnSide(int side) {

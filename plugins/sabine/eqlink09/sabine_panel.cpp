@@ -28,7 +28,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   OnNumberField(IDC_SABINE_FREQ, 0, [this] {
     const int h = m_device.SelectedFilter();
     if (h < 0 || (m_device.EqMode() != 1 && h != kLowCut && h != kHighCut)) return;
-    m_device.SetPanelFrequency(h, ReadCutText(Text(IDC_SABINE_FREQ), h));
+    if (const std::optional<int> hz = ReadCutText(Text(IDC_SABINE_FREQ), h)) m_device.SetPanelFrequency(h, *hz);
     Refresh();
   }, {"off"});
   OnNumberField(IDC_SABINE_BANDWIDTH, 1, [this] {
@@ -46,7 +46,7 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     Refresh();
   });
   OnNumberField(IDC_SABINE_LEVEL, 0, [this] {
-    m_device.SetOutputLevel(ReadLevelText(Text(IDC_SABINE_LEVEL)));
+    if (const std::optional<int> level = ReadLevelText(Text(IDC_SABINE_LEVEL))) m_device.SetOutputLevel(*level);
     Refresh();
   }, {"unity"});
   OnChoice(IDC_SABINE_TYPE, [this](int index) {

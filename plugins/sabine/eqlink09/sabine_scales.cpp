@@ -58,8 +58,9 @@ int ReleaseToDevice(int ms) { return std::clamp(ms / 50, 1, 100); }
 
 std::string CutText(int hz) { return hz == 0 ? "Off" : std::to_string(hz); }
 
-int ReadCutText(const std::string& text, int handle) {
+std::optional<int> ReadCutText(const std::string& text, int handle) {
   if (plugin::LowerCase(text) == "off") return 0;
+  if (!plugin::ReadTypedNumber(text)) return std::nullopt;
   return FreqToDevice(ReadNumber(text), handle);
 }
 
@@ -70,9 +71,11 @@ std::string LevelText(int value) {
   return text;
 }
 
-int ReadLevelText(const std::string& text) {
+std::optional<int> ReadLevelText(const std::string& text) {
   if (plugin::LowerCase(text) == "unity") return kLevelUnity;
-  return OutputLevelToDevice(plugin::TypedNumber(text.c_str()));
+  const std::optional<double> db = plugin::ReadTypedNumber(text);
+  if (!db) return std::nullopt;
+  return OutputLevelToDevice(*db);
 }
 
 std::string ThresholdText(int value) {
@@ -82,9 +85,11 @@ std::string ThresholdText(int value) {
   return text;
 }
 
-int ReadThresholdText(const std::string& text) {
+std::optional<int> ReadThresholdText(const std::string& text) {
   if (plugin::LowerCase(text) == "off") return kThresholdOff;
-  return ThresholdToDevice(plugin::TypedNumber(text.c_str()));
+  const std::optional<double> db = plugin::ReadTypedNumber(text);
+  if (!db) return std::nullopt;
+  return ThresholdToDevice(*db);
 }
 
 std::string RatioText(int value) {

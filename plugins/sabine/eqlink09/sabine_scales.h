@@ -3,6 +3,7 @@
 // "Off" or "Unity" position.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace sabine {
@@ -38,15 +39,16 @@ int ReleaseToDevice(int ms);
 inline int ReleaseFromDevice(int value) { return value * 50; }
 
 // "Off" for 0, else the frequency; reading: "off" in any case is 0, else
-// the number (to 3 decimals) for the edge's handle.
+// the number (to 3 decimals) for the edge's handle. Each reading gives
+// nothing for a text that is neither a number nor its word.
 std::string CutText(int hz);
-int ReadCutText(const std::string& text, int handle);
+std::optional<int> ReadCutText(const std::string& text, int handle);
 // "Unity" for 64, else "%.1f" dB; reading: "unity" is 64.
 std::string LevelText(int value);
-int ReadLevelText(const std::string& text);
+std::optional<int> ReadLevelText(const std::string& text);
 // "Off" for 124, else "%.1f" dB; reading: "off" is 124.
 std::string ThresholdText(int value);
-int ReadThresholdText(const std::string& text);
+std::optional<int> ReadThresholdText(const std::string& text);
 // "1:1" .. "infinity:1".
 std::string RatioText(int value);
 

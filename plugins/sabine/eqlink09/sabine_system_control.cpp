@@ -96,12 +96,15 @@ void CSabineChannelPage::ApplyToModel() {
     c.turboMode = static_cast<uint8_t>(f.turbo ? 1 : 0);
     queue(kSetTurbo);
   }
-  if (f.lowCut != model.lowCut) {
-    c.lowCutFreq = static_cast<int16_t>(ReadCutText(static_cast<const char*>(f.lowCut), kLowCut));
+  // A text that is no number leaves its value as it is.
+  const std::optional<int> lowCut = ReadCutText(static_cast<const char*>(f.lowCut), kLowCut);
+  if (f.lowCut != model.lowCut && lowCut) {
+    c.lowCutFreq = static_cast<int16_t>(*lowCut);
     queue(kSetHighPass);
   }
-  if (f.highCut != model.highCut) {
-    c.highCutFreq = static_cast<int16_t>(ReadCutText(static_cast<const char*>(f.highCut), kHighCut));
+  const std::optional<int> highCut = ReadCutText(static_cast<const char*>(f.highCut), kHighCut);
+  if (f.highCut != model.highCut && highCut) {
+    c.highCutFreq = static_cast<int16_t>(*highCut);
     queue(kSetLowPass);
   }
   const int persistence = std::clamp(f.persistence, 1, 5), sensitivity = std::clamp(f.sensitivity, 0, 10);
@@ -116,17 +119,20 @@ void CSabineChannelPage::ApplyToModel() {
     c.fbxWidth = static_cast<uint8_t>(fbxWidth);
     queue(kSetGlobal);
   }
-  if (f.attack != c.attack || f.knee != c.knee || f.release / 50 != c.release || f.limit != model.limit ||
-      f.threshold != model.threshold) {
+  const std::optional<int> limit = ReadThresholdText(static_cast<const char*>(f.limit));
+  const std::optional<int> threshold = ReadThresholdText(static_cast<const char*>(f.threshold));
+  if (f.attack != c.attack || f.knee != c.knee || f.release / 50 != c.release || (f.limit != model.limit && limit) ||
+      (f.threshold != model.threshold && threshold)) {
     c.attack = static_cast<uint8_t>(std::clamp(f.attack, 1, 99));
     c.knee = static_cast<uint8_t>(std::clamp(f.knee, 1, 40));
-    c.limit = static_cast<uint8_t>(ReadThresholdText(static_cast<const char*>(f.limit)));
+    if (limit) c.limit = static_cast<uint8_t>(*limit);
     c.release = static_cast<uint8_t>(ReleaseToDevice(f.release));
-    c.threshold = static_cast<uint8_t>(ReadThresholdText(static_cast<const char*>(f.threshold)));
+    if (threshold) c.threshold = static_cast<uint8_t>(*threshold);
     queue(kSetLimiter);
   }
-  if (f.gain != model.gain) {
-    c.outputLevel = static_cast<int16_t>(ReadLevelText(static_cast<const char*>(f.gain)));
+  const std::optional<int> level = ReadLevelText(static_cast<const char*>(f.gain));
+  if (f.gain != model.gain && level) {
+    c.outputLevel = static_cast<int16_t>(*level);
     queue(kSetLimiter);
   }
   const int delay = DelayToDevice(f.delay);

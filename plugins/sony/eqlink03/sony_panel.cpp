@@ -21,11 +21,11 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
     const int ch = m_device.CurrentChannel(), h = m_device.SelectedFilter();
     // Graphic bands have fixed frequencies.
     if (ch < kInputs && m_device.Image()[kEqMode] != 1) return;
-    m_device.SetFreqIndex(ch, h, ReadFreqIndex(h));
+    if (const std::optional<int> index = ReadFreqIndex(h)) m_device.SetFreqIndex(ch, h, *index);
     m_device.NotifyHostIfEnabled(0);
   }, {"off"});
   OnNumberField(IDC_SONY_LEVEL, 0, [this] {
-    m_device.SetLevelIndex(m_device.CurrentChannel(), ReadLevelIndex());
+    if (const std::optional<int> index = ReadLevelIndex()) m_device.SetLevelIndex(m_device.CurrentChannel(), *index);
     m_device.NotifyHostIfEnabled(0);
   });
   OnNumberField(IDC_SONY_BANDWIDTH, 1, [this] {
@@ -79,8 +79,8 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar)
   });
 }
 
-int CEqPanelDlg::ReadFreqIndex(int handle) const { return TextToFreqIndex(Text(IDC_SONY_FREQ), handle); }
-int CEqPanelDlg::ReadLevelIndex() const { return TextToLevelIndex(Text(IDC_SONY_LEVEL)); }
+std::optional<int> CEqPanelDlg::ReadFreqIndex(int handle) const { return TextToFreqIndex(Text(IDC_SONY_FREQ), handle); }
+std::optional<int> CEqPanelDlg::ReadLevelIndex() const { return TextToLevelIndex(Text(IDC_SONY_LEVEL)); }
 
 float CEqPanelDlg::ReadBandwidthEdit() const { return plugin::ReadPanelBandwidth(Text(IDC_SONY_BANDWIDTH).c_str()); }
 

@@ -8,6 +8,7 @@
 #include <panel_window.h>
 #include <afx/CCmdUI.h>
 
+#include <optional>
 #include <string>
 
 #include "sony_dialog_ids.h"
@@ -22,8 +23,8 @@ public:
   CEqPanelDlg(CMyeq& device, bool bar);
 
   // What the edits read ("0" when there is no window).
-  int ReadFreqIndex(int handle) const;
-  int ReadLevelIndex() const;
+  std::optional<int> ReadFreqIndex(int handle) const;
+  std::optional<int> ReadLevelIndex() const;
   float ReadBandwidthEdit() const;
   float ReadGainEdit() const;
 

@@ -104,19 +104,32 @@ int ThresholdToIndex(double db) { return std::clamp(static_cast<int>(Limit(db) *
 std::string FreqIndexToText(int index) {
   return (index == kFreqLowOff || index == kFreqHighOff) ? "Off" : plugin::FormatNumber("%.1f", IndexToFreq(index));
 }
-int TextToFreqIndex(const std::string& text, int handle) {
+std::optional<int> TextToFreqIndex(const std::string& text, int handle) {
   if (plugin::LowerCase(text) == "off") return handle == 32 ? kFreqHighOff : kFreqLowOff;
-  return FreqToIndex(std::round(plugin::TypedNumber(text.c_str()) * 1000) / 1000);
+  const std::optional<double> hz = plugin::ReadTypedNumber(text);
+  if (!hz) return std::nullopt;
+  return FreqToIndex(std::round(*hz * 1000) / 1000);
 }
 std::string LevelIndexToText(int index) { return index == 0 ? "-Inf" : plugin::FormatNumber("%.1f", IndexToLevel(index)); }
-int TextToLevelIndex(const std::string& text) { return text == "-Inf" ? 0 : LevelToIndex(plugin::TypedNumber(text.c_str())); }
+std::optional<int> TextToLevelIndex(const std::string& text) {
+  if (text == "-Inf") return 0;
+  const std::optional<double> db = plugin::ReadTypedNumber(text);
+  if (!db) return std::nullopt;
+  return LevelToIndex(*db);
+}
 std::string CompGainIndexToText(int index) { return LevelIndexToText(index); }
-int TextToCompGainIndex(const std::string& text) {
-  return text == "-Inf" ? 0 : CompGainToIndex(plugin::TypedNumber(text.c_str()));
+std::optional<int> TextToCompGainIndex(const std::string& text) {
+  if (text == "-Inf") return 0;
+  const std::optional<double> db = plugin::ReadTypedNumber(text);
+  if (!db) return std::nullopt;
+  return CompGainToIndex(*db);
 }
 std::string LimiterIndexToText(int index) { return index == 0 ? "Off" : plugin::FormatNumber("%.1f", IndexToLimiter(index)); }
-int TextToLimiterIndex(const std::string& text) {
-  return plugin::LowerCase(text) == "off" ? 0 : LimiterToIndex(plugin::TypedNumber(text.c_str()));
+std::optional<int> TextToLimiterIndex(const std::string& text) {
+  if (plugin::LowerCase(text) == "off") return 0;
+  const std::optional<double> dbfs = plugin::ReadTypedNumber(text);
+  if (!dbfs) return std::nullopt;
+  return LimiterToIndex(*dbfs);
 }
 std::string RatioIndexToText(int index) {
   if (index >= kRatioMax) return "Inf:1";

@@ -3,6 +3,7 @@
 // panel and pages show and parse.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace sony {
@@ -32,14 +33,15 @@ int CompGainToIndex(double db);
 int LimiterToIndex(double dbfs);
 int ThresholdToIndex(double db);
 
+// The TextTo... readers give nothing for a text that is neither a number nor the scale's word (a slip).
 std::string FreqIndexToText(int index);
-int TextToFreqIndex(const std::string& text, int handle);
+std::optional<int> TextToFreqIndex(const std::string& text, int handle);
 std::string LevelIndexToText(int index);
-int TextToLevelIndex(const std::string& text);
+std::optional<int> TextToLevelIndex(const std::string& text);
 std::string CompGainIndexToText(int index);
-int TextToCompGainIndex(const std::string& text);
+std::optional<int> TextToCompGainIndex(const std::string& text);
 std::string LimiterIndexToText(int index);
-int TextToLimiterIndex(const std::string& text);
+std::optional<int> TextToLimiterIndex(const std::string& text);
 std::string RatioIndexToText(int index);
 double StepsToDelay(unsigned steps);
 unsigned DelayToSteps(double ms);

@@ -31,7 +31,7 @@ PageRow LevelRow(int firstId, int firstSpin, size_t field, int parameter, int mo
   PageRow row{PageRow::kText, firstId, kInputs, firstSpin};
   row.getText = [field](const CMyeq& d, int i) { return LevelIndexToText(d.Image()[field + i]); };
   row.setText = [field, parameter](CMyeq& d, int i, const std::string& text) {
-    d.WriteByte(field + i, std::clamp(TextToLevelIndex(text), 0, kLevelMax), parameter, i);
+    if (const std::optional<int> index = TextToLevelIndex(text)) d.WriteByte(field + i, std::clamp(*index, 0, kLevelMax), parameter, i);
   };
   row.step = [mode](CMyeq& d, int i, bool up) {
     // The level step follows eqMode: each spin steps its own EQ's level.
@@ -134,14 +134,16 @@ CSonyOutputPage::CSonyOutputPage(CMyeq& device) : CSonyPage(371, device, kOutput
   AddRow(ByteRow(PageRow::kCheck, 1124, kOutputs, at(kPolarity), 52));
   PageRow gain{PageRow::kText, 1134, kOutputs, 1144};
   gain.getText = [](const CMyeq& d, int k) { return LevelIndexToText(d.Image()[OutputAt(k) + kOutputGain]); };
-  gain.setText = [](CMyeq& d, int k, const std::string& text) { d.SetLevelIndex(k + kInputs, TextToLevelIndex(text)); };
+  gain.setText = [](CMyeq& d, int k, const std::string& text) {
+    if (const std::optional<int> index = TextToLevelIndex(text)) d.SetLevelIndex(k + kInputs, *index);
+  };
   gain.step = [](CMyeq& d, int k, bool up) { d.StepLevelIndex(k + kInputs, up); };
   AddRow(gain);
   AddRow(DelayRow(1154, kOutputs, 1164, kInputs));
   PageRow limiter{PageRow::kText, 1174, kOutputs, 1184};
   limiter.getText = [](const CMyeq& d, int k) { return LimiterIndexToText(d.Image()[OutputAt(k) + kLimiter]); };
   limiter.setText = [](CMyeq& d, int k, const std::string& text) {
-    d.SetLimiterIndex(k + kInputs, TextToLimiterIndex(text));
+    if (const std::optional<int> index = TextToLimiterIndex(text)) d.SetLimiterIndex(k + kInputs, *index);
   };
   limiter.step = [](CMyeq& d, int k, bool up) { d.StepLimiterIndex(k + kInputs, up); };
   AddRow(limiter);
@@ -211,7 +213,8 @@ CSonyCrossoverPage::CSonyCrossoverPage(CMyeq& device) : CSonyPage(369, device, k
     PageRow row{PageRow::kText, firstId, kOutputs, firstSpin};
     row.getText = [field](const CMyeq& d, int k) { return FreqIndexToText(d.Image()[OutputAt(k) + field]); };
     row.setText = [field, parameter, handle](CMyeq& d, int k, const std::string& text) {
-      d.WriteByte(OutputAt(k) + field, std::clamp(TextToFreqIndex(text, handle), kFreqLowOff, kFreqHighOff), parameter, k);
+      if (const std::optional<int> index = TextToFreqIndex(text, handle))
+        d.WriteByte(OutputAt(k) + field, std::clamp(*index, kFreqLowOff, kFreqHighOff), parameter, k);
     };
     row.step = [handle](CMyeq& d, int k, bool up) { d.StepFreqIndex(k + kInputs, handle, up, true); };
     return row;
@@ -237,14 +240,14 @@ CSonyCompressorPage::CSonyCompressorPage(CMyeq& device) : CSonyPage(372, device,
   PageRow gain{PageRow::kText, 1376, kInputs, 1378};
   gain.getText = [](const CMyeq& d, int i) { return CompGainIndexToText(d.Image()[kCompGain + i]); };
   gain.setText = [](CMyeq& d, int i, const std::string& text) {
-    d.SetDynamicsIndex(CMyeq::Dynamics::kCompGain, i, TextToCompGainIndex(text));
+    if (const std::optional<int> index = TextToCompGainIndex(text)) d.SetDynamicsIndex(CMyeq::Dynamics::kCompGain, i, *index);
   };
   gain.step = [](CMyeq& d, int i, bool up) { d.StepDynamicsIndex(CMyeq::Dynamics::kCompGain, i, up); };
   AddRow(gain);
   PageRow freq{PageRow::kText, 1380, kInputs, 1382};
   freq.getText = [](const CMyeq& d, int i) { return FreqIndexToText(d.Image()[SideEqAt(i) + kFilterFreq]); };
   freq.setText = [](CMyeq& d, int i, const std::string& text) {
-    d.SetFreqIndex(i, CMyeq::kSideEq, TextToFreqIndex(text, CMyeq::kSideEq));
+    if (const std::optional<int> index = TextToFreqIndex(text, CMyeq::kSideEq)) d.SetFreqIndex(i, CMyeq::kSideEq, *index);
   };
   freq.step = [](CMyeq& d, int i, bool up) { d.StepFreqIndex(i, CMyeq::kSideEq, up, false); };
   AddRow(freq);

@@ -27,10 +27,10 @@ CEqPanelDlg::CEqPanelDlg(CMyeq& device, bool bar) : PanelCommands(device, bar, I
     m_device.SetOutputGain(ReadOutputGainEdit());
     RefillPanel();
   });
-  OnField(IDC_TC_OUT_GAIN, 0, [this] {
+  OnNumberField(IDC_TC_OUT_GAIN, 0, [this] {
     m_device.SetOutGainText(Text(IDC_TC_OUT_GAIN));
     RefillPanel();
-  });
+  }, {"m"});
   OnDeviceList(IDC_TC_DEVICE_LIST);
   OnClick(IDC_TC_EQ_IN, [this] { m_device.ToggleEqIn(); });
   OnClick(IDC_TC_FLAT, [this] {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,8 @@ public:
   // the unit's budget is taken off each growing delay.
   void ApplyDelays(const double* delayMs);
   // One crossover edge of output as the Crossover page shows it: shape index 0 none, 1..13 a shape.
-  void ApplyCrossoverEdge(int output, bool high, int shape, int frequency);
+  // frequency: nothing leaves an edge's frequency as it is.
+  void ApplyCrossoverEdge(int output, bool high, int shape, std::optional<int> frequency);
 
 protected:
   PLUGIN_REQUEST_HOOKS;

@@ -34,7 +34,7 @@ void CMyeq::ApplyDelays(const double* delayMs) {
     if (channels[c].delay > kept[c]) QueueMessage(kChannelDelay, kWrite, c);
 }
 
-void CMyeq::ApplyCrossoverEdge(int output, bool high, int shape, int frequency) {
+void CMyeq::ApplyCrossoverEdge(int output, bool high, int shape, std::optional<int> frequency) {
   if (output < 0 || output >= std::min(m_model.channelCount, kOutputs)) return;
   const int channel = output + kInputs;
   const int handle = high ? kHighEdge : kLowEdge;
@@ -56,7 +56,7 @@ void CMyeq::ApplyCrossoverEdge(int output, bool high, int shape, int frequency) 
   CrossoverShapeFromIndex(shape, &order, &family);
   if (object >= 0) {
     DspObject& edge = m_model.image.objects[object];
-    const uint32_t hz = static_cast<uint32_t>(ClampFreq(frequency));
+    const uint32_t hz = frequency ? static_cast<uint32_t>(ClampFreq(*frequency)) : edge.params[0];
     if (CrossoverShapeToIndex(static_cast<int>(edge.params[1]), static_cast<int>(edge.params[2])) == shape &&
         edge.params[0] == hz)
       return;

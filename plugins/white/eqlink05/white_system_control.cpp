@@ -2,10 +2,10 @@
 
 #include <afx/ModuleState.h>
 #include <control_state.h>
+#include <typed_number.h>
 #include <win32/controls.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "CMyeq.h"
@@ -37,6 +37,13 @@ bool Always(const CMyeq&) { return true; }
 
 void SetEnabled(HWND control, bool enable) {
   if (control && (::IsWindowEnabled(control) != FALSE) != enable) ::EnableWindow(control, enable);
+}
+
+// A typed edge frequency in whole Hz; nothing for a text that is no number.
+std::optional<int> TypedHz(const char* text) {
+  const std::optional<double> hz = plugin::ReadTypedNumber(text);
+  if (!hz) return std::nullopt;
+  return static_cast<int>(std::clamp(*hz, 0.0, 1e6));
 }
 
 }  // namespace
@@ -178,8 +185,8 @@ CWhiteCrossoverPage::CWhiteCrossoverPage(CMyeq& device) : CWhitePage(368, device
 void CWhiteCrossoverPage::ApplyToModel() {
   for (int i = 0; i < std::clamp(m_device.ChannelCount(), 0, kOutputs); ++i) {
     const size_t k = static_cast<size_t>(i);
-    m_device.ApplyCrossoverEdge(i, false, m_ints[kLowShapeRow][k], std::atoi(m_texts[kLowFreqRow][k]));
-    m_device.ApplyCrossoverEdge(i, true, m_ints[kHighShapeRow][k], std::atoi(m_texts[kHighFreqRow][k]));
+    m_device.ApplyCrossoverEdge(i, false, m_ints[kLowShapeRow][k], TypedHz(m_texts[kLowFreqRow][k]));
+    m_device.ApplyCrossoverEdge(i, true, m_ints[kHighShapeRow][k], TypedHz(m_texts[kHighFreqRow][k]));
   }
 }
 

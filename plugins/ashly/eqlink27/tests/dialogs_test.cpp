@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "ashly_dialog_ids.h"
 #include "ashly_rig.h"
 #include "ashly_system_control.h"
 #include "program_file.h"
@@ -225,6 +226,29 @@ TEST_F(AshlyDialogs, SystemControlAppliesTypedValuesChecksAndSpins) {
   EXPECT_EQ(device->IsSystemControlOpen(), S_OK);
   device->CloseSystemControl();
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
+}
+
+// A gain, delay or edge frequency whose text is no number keeps its value: Apply sends nothing and
+// the field shows the value again.
+TEST_F(AshlyDialogs, SystemControlKeepsAValueWhoseTextIsNoNumber) {
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = device->SystemControl()->m_hWnd;
+  // Values that a text read as 0 would change.
+  katesting::SetItemText(window, IDC_SC_GAIN, "3");
+  katesting::SetItemText(window, IDC_SC_HIGH_PASS, "100");
+  katesting::SetItemText(window, IDC_SC_LOW_PASS, "10000");
+  katesting::PressButton(window, IDC_SC_APPLY_BUTTON);
+  unit.ClearReceived();
+  for (int id : {IDC_SC_GAIN, IDC_SC_DELAY, IDC_SC_HIGH_PASS, IDC_SC_LOW_PASS}) {
+    const std::string shown = katesting::ItemText(window, id);
+    for (const char* slip : {"abc", "", "-"}) {
+      katesting::SetItemText(window, id, slip);
+      katesting::PressButton(window, IDC_SC_APPLY_BUTTON);
+      EXPECT_TRUE(unit.Received().empty()) << id << " \"" << slip << "\"";
+      EXPECT_EQ(katesting::ItemText(window, id), shown) << id << " \"" << slip << "\"";
+    }
+  }
+  device->CloseSystemControl();
 }
 
 }  // namespace

@@ -187,6 +187,20 @@ TEST_F(JblSystemControl, SpinsReachOutAndRangeErrorsSendNothing) {
   EXPECT_TRUE(unit.Nrpns().empty());
 }
 
+// An edge frequency whose text is no number stays where it is: Apply sends nothing and the field shows it again.
+TEST_F(JblSystemControl, AnEdgeFrequencyThatIsNoNumberSendsNothing) {
+  for (int id : {1408, 1412}) {
+    const std::string shown = katesting::ItemText(dialog, id);
+    for (const char* slip : {"abc", "", "-"}) {
+      unit.ClearReceived();
+      Type(id, slip);
+      Apply();
+      EXPECT_TRUE(unit.Nrpns().empty()) << id << " \"" << slip << "\"";
+      EXPECT_EQ(katesting::ItemText(dialog, id), shown) << id << " \"" << slip << "\"";
+    }
+  }
+}
+
 TEST_F(JblSystemControl, ConfigOpensTheConfigurationWithItsSystemControlButtonAndCloseForgetsTheWindow) {
   katesting::PressButton(dialog, 1092);
   EXPECT_EQ(host.configureRequests, 1);

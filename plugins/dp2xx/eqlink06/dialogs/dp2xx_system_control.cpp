@@ -191,11 +191,12 @@ void SystemControl::Apply() {
     ApplyCheck(IDC_DP2XX_SC_POLARITY + k, &channel.phase, &CMyeq::SendPhase);
     const std::string high = plugin::LowerCase(Text(IDC_DP2XX_SC_HPF + k));
     const Range hr = HighPassRange(channel);
-    const int highIndex = (high == "< 10" && channel.highPass.form == kFineForm)
-                              ? 12
-                              : FreqToIndex(static_cast<float>(plugin::TypedNumber(high)), channel.highPass.form, hr.lo,
-                                            hr.hi);
-    if (highIndex != channel.highPass.freq) m_device.SetFreqIndex(kHighPass, highIndex);
+    // A text that is no number leaves a value as it is.
+    std::optional<int> highIndex;
+    if (high == "< 10" && channel.highPass.form == kFineForm) highIndex = 12;
+    else if (const std::optional<double> hz = plugin::ReadTypedNumber(high))
+      highIndex = FreqToIndex(static_cast<float>(*hz), channel.highPass.form, hr.lo, hr.hi);
+    if (highIndex && *highIndex != channel.highPass.freq) m_device.SetFreqIndex(kHighPass, *highIndex);
     const int highSlope = static_cast<int>(
         ::SendDlgItemMessageA(m_hWnd, IDC_DP2XX_SC_HPF_SLOPE + k, CB_GETCURSEL, 0, 0));
     if (highSlope >= 0 && highSlope != channel.highPass.shape) {
@@ -203,9 +204,10 @@ void SystemControl::Apply() {
       m_device.SendFilter(kHighPass);
     }
     const Range lr = LowPassRange(channel);
-    const int lowIndex =
-        FreqToIndex(static_cast<float>(plugin::TypedNumber(Text(IDC_DP2XX_SC_LPF + k))), channel.lowPass.form, lr.lo, lr.hi);
-    if (lowIndex != channel.lowPass.freq) m_device.SetFreqIndex(kLowPass, lowIndex);
+    if (const std::optional<double> hz = plugin::ReadTypedNumber(Text(IDC_DP2XX_SC_LPF + k))) {
+      const int lowIndex = FreqToIndex(static_cast<float>(*hz), channel.lowPass.form, lr.lo, lr.hi);
+      if (lowIndex != channel.lowPass.freq) m_device.SetFreqIndex(kLowPass, lowIndex);
+    }
     const int lowSlope =
         static_cast<int>(::SendDlgItemMessageA(m_hWnd, IDC_DP2XX_SC_LPF_SLOPE + k, CB_GETCURSEL, 0, 0));
     if (lowSlope >= 0 && lowSlope != channel.lowPass.shape) {
@@ -213,9 +215,10 @@ void SystemControl::Apply() {
       m_device.SendFilter(kLowPass);
     }
     const std::string gain = plugin::LowerCase(Text(IDC_DP2XX_SC_OUT_GAIN + k));
-    const float db = (IsSmallType(type) && gain == "mute") ? -500.0f : static_cast<float>(plugin::TypedNumber(gain));
+    const std::optional<double> db =
+        (IsSmallType(type) && gain == "mute") ? std::optional<double>(-500.0) : plugin::ReadTypedNumber(gain);
     const Range range = OutputGainRange(type);
-    const int index = OutputGainToIndex(db, range.lo, range.hi);
+    const int index = db ? OutputGainToIndex(static_cast<float>(*db), range.lo, range.hi) : channel.gain;
     if (index != channel.gain) {
       channel.gain = static_cast<int16_t>(index);
       m_device.SendGain();
@@ -228,8 +231,8 @@ void SystemControl::Apply() {
     ApplyCheck(IDC_DP2XX_SC_IN_MUTE + k, &channel.muted, &CMyeq::SendMute);
     if (type != kTypeMX8600) {
       const Range range = InputGainRange(type);
-      const int index =
-          OutputGainToIndex(static_cast<float>(plugin::TypedNumber(Text(IDC_DP2XX_SC_IN_GAIN + k))), range.lo, range.hi);
+      const std::optional<double> db = plugin::ReadTypedNumber(Text(IDC_DP2XX_SC_IN_GAIN + k));
+      const int index = db ? OutputGainToIndex(static_cast<float>(*db), range.lo, range.hi) : channel.gain;
       if (index != channel.gain) {
         channel.gain = static_cast<int16_t>(index);
         m_device.SendGain();

@@ -494,8 +494,9 @@ TEST_F(Dp2xxDialogs, SystemControlLimitsDelaysAndAppliesWhatWasTyped) {
 }
 
 // A delay that is no number gets the class library's message and nothing is
-// applied, not even the other fields typed with it; gains and edge
-// frequencies read odd text as no number (0 dB, the lowest frequency).
+// applied, not even the other fields typed with it; a gain or an edge
+// frequency that is no number keeps its value and shows it again ("0x10"
+// reads as 0: 0 dB, the lowest frequency).
 TEST_F(Dp2xxDialogs, SystemControlRefusesADelayThatIsNoNumber) {
   katesting::MessageBoxes boxes;
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
@@ -534,11 +535,18 @@ TEST_F(Dp2xxDialogs, SystemControlRefusesADelayThatIsNoNumber) {
     device->Channel(2).lowPass.freq = unit.program.channel[2].lowPass.freq = 300;
     device->Channel(2).highPass.freq = unit.program.channel[2].highPass.freq = 60;
     device->RefreshSystemControl();
-    for (int id : {1362, 1320, 1326}) katesting::SetItemText(page, id, text);
+    std::map<int, std::string> shown;
+    for (int id : {1362, 1320, 1326}) {
+      shown[id] = katesting::ItemText(page, id);
+      katesting::SetItemText(page, id, text);
+    }
     katesting::PressButton(page, 3);
-    EXPECT_EQ(unit.program.channel[2].gain, kChannelZeroGain);
-    EXPECT_EQ(unit.program.channel[2].highPass.freq, high.lo);
-    EXPECT_EQ(unit.program.channel[2].lowPass.freq, low.lo);
+    const bool zero = std::string(text) == "0x10";
+    EXPECT_EQ(unit.program.channel[2].gain, zero ? kChannelZeroGain : 120);
+    EXPECT_EQ(unit.program.channel[2].highPass.freq, zero ? high.lo : 60);
+    EXPECT_EQ(unit.program.channel[2].lowPass.freq, zero ? low.lo : 300);
+    if (zero) continue;
+    for (const auto& [id, before] : shown) EXPECT_EQ(katesting::ItemText(page, id), before) << id;
   }
   EXPECT_EQ(boxes.count(), static_cast<int>(std::size(kOddTexts)));
   device->CloseSystemControl();

@@ -95,6 +95,26 @@ TEST_F(SabineSystemControl, PagesShowTheModelAndTypedValuesWaitForApplyOrATabCha
   EXPECT_EQ(katesting::ItemText(Page(1), IDC_SABINE_GAIN), "Unity");
 }
 
+// A cut, limit, threshold or gain whose text is no number keeps its value: Apply sends none of
+// their messages and the field shows the value again.
+TEST_F(SabineSystemControl, AValueWhoseTextIsNoNumberIsKeptAndNotSent) {
+  Open();
+  ChooseTab(1);
+  ASSERT_TRUE(rig.Settle());
+  for (int id : {IDC_SABINE_HIGH_CUT, IDC_SABINE_LOW_CUT, IDC_SABINE_LIMIT, IDC_SABINE_THRESHOLD, IDC_SABINE_GAIN}) {
+    const std::string shown = katesting::ItemText(Page(1), id);
+    for (const char* slip : {"abc", "", "-"}) {
+      rig.unit.ClearReceived();
+      katesting::SetItemText(Page(1), id, slip);
+      katesting::PressButton(Window(), 3);
+      ASSERT_TRUE(rig.Settle());
+      for (int code : Codes())
+        EXPECT_TRUE(code != kSetHighPass && code != kSetLowPass && code != kSetLimiter) << id << " \"" << slip << "\": " << code;
+      EXPECT_EQ(katesting::ItemText(Page(1), id), shown) << id << " \"" << slip << "\"";
+    }
+  }
+}
+
 TEST_F(SabineSystemControl, SpinnersStepAndResetsFreeFilters) {
   Open();
   ChooseTab(1);

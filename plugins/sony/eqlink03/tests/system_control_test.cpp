@@ -173,6 +173,31 @@ TEST_F(SystemControl, EnterAppliesAndStaysEscapeClosesAndDropsTheEdit) {
   EXPECT_TRUE(dev().ConfigFromPanel());
 }
 
+// A text that is no number in a page's field (a slip of the keys) leaves the setting as it is: Return
+// applies the page, nothing is written to the unit and the field shows the value again.
+TEST_F(SystemControl, ASlipInAFieldKeepsItsValueAndWritesNothing) {
+  const struct {
+    int page, id;
+  } fields[] = {
+      {kInputPage, 1322},      {kOutputPage, 1135},      {kOutputPage, 1174},      {kCrossoverPage, 1264},
+      {kCrossoverPage, 1294},  {kCompressorPage, 1376},  {kCompressorPage, 1380},
+  };
+  for (const auto& f : fields) {
+    ChooseTab(f.page);
+    rig.Settle();
+    rig.unit.ClearReceived();
+    HWND page = Page(f.page);
+    const std::string shown = katesting::ItemText(page, f.id);
+    for (const char* slip : {"abc", "-", ""}) {
+      katesting::SetItemText(page, f.id, slip);
+      EXPECT_EQ(Key(GetDlgItem(page, f.id), VK_RETURN), S_OK);
+      EXPECT_EQ(katesting::ItemText(page, f.id), shown) << f.id << " \"" << slip << "\"";
+    }
+    rig.Run(300);
+    for (const std::string& frame : rig.Frames()) EXPECT_EQ(frame.find('$'), std::string::npos) << f.id << ": " << frame;
+  }
+}
+
 TEST(SonyLinkGroups, RowsBecomeMasksAndMasksShowInOrderOfFirstAppearance) {
   // Rows as clicked: A and C in group 3, B in 1, D in 6, E in 2, F in 4.
   bool rows[kOutputs][kOutputs] = {};

@@ -56,14 +56,17 @@ TEST_F(TcDialogs, PanelShowsTheSelectedBandAndItsEditsReachTheUnit) {
   TypeAndLeave(w, IDC_TC_BAND_GAIN, "n");  // the lowest step
   EXPECT_EQ(unit.Program()[6], kLowestGain);
 
-  // "m" in the output gain sets its lowest step; another letter sends the program unchanged.
+  // "m" in the output gain sets its lowest step; another letter keeps the value, shows it again and sends nothing.
   unit.ClearReceived();
   TypeAndLeave(w, IDC_TC_OUT_GAIN, "m");
   EXPECT_EQ(unit.Program()[kOutGain], kLowestGain);
   EXPECT_EQ(katesting::ItemText(w, IDC_TC_OUT_GAIN), "-12.0");
-  TypeAndLeave(w, IDC_TC_OUT_GAIN, "x");
-  EXPECT_EQ(unit.Program()[kOutGain], kLowestGain);
-  EXPECT_EQ(ProgramWrites(), 2);
+  for (const char* slip : {"x", "", "-"}) {
+    TypeAndLeave(w, IDC_TC_OUT_GAIN, slip);
+    EXPECT_EQ(unit.Program()[kOutGain], kLowestGain) << slip;
+    EXPECT_EQ(katesting::ItemText(w, IDC_TC_OUT_GAIN), "-12.0") << slip;
+  }
+  EXPECT_EQ(ProgramWrites(), 1);
   katesting::StepUpDown(w, IDC_TC_OUT_GAIN_SPIN, -1);
   EXPECT_EQ(unit.Program()[kOutGain], kLowestGain + 1);
   TypeAndLeave(w, IDC_TC_GAIN, "3");

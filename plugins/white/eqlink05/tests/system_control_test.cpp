@@ -140,6 +140,20 @@ TEST_F(WhiteSystemControl, CrossoverShapesMakeChangeAndRemoveEdges) {
   EXPECT_EQ(image.objects[image.outputs[1].lowEdgeObject].params[0], 21u);
 }
 
+// An edge frequency whose text is no number stays where it is, on the unit and in the field.
+TEST_F(WhiteSystemControl, AnEdgeFrequencyThatIsNoNumberStaysWhereItIs) {
+  ShowTab(kCrossoverPage);
+  HWND crossover = Page(kCrossoverPage);
+  const WhiteImage& image = rig.unit.Model().image;
+  for (const char* slip : {"abc", "", "-"}) {
+    katesting::SetItemText(crossover, 1223, slip);
+    Apply();
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_EQ(image.objects[image.outputs[1].highEdgeObject].params[0], 120u) << '"' << slip << '"';
+    EXPECT_EQ(katesting::ItemText(crossover, 1223), "120") << '"' << slip << '"';
+  }
+}
+
 TEST_F(WhiteSystemControl, FirstLimiterNeedsRoom) {
   ShowTab(kLimiterPage);
   HWND limiter = Page(kLimiterPage);
