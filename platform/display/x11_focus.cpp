@@ -34,7 +34,6 @@ X11Focus::X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Wind
     : dpy_(dpy), root_(root), idOf_(std::move(idOf)), windowManagers_(std::move(windowManagers)) {
   takeFocus_ = XInternAtom(dpy_, "WM_TAKE_FOCUS", False);
   protocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-  holders_ = XInternAtom(dpy_, "_KA_KEYBOARD_HOLDERS", False);
   static const bool installed = [] {
     g_nextHandler = XSetErrorHandler(IgnoreFocusErrors);
     return true;
@@ -65,7 +64,6 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
         focused_ = id;
         came_ = id;
         lastFocused_ = f.window;
-        noteHolder(f.window);
       } else if (focused_ == id) {
         focused_ = 0;
       }
@@ -145,63 +143,8 @@ void X11Focus::rootFocusMoved(bool managed) {
   // Only while another program has it in the program's eyes: a window of ours that held it and was hidden is
   // followed by the program's own choice.
   if (managed || reported_ || lastFocused_ == None || !nobodys(focusNow())) return;
-  if (lastHolder() != lastFocused_) return;  // another copy had it after us: it takes it back
   XSetInputFocus(dpy_, lastFocused_, RevertToPointerRoot, CurrentTime);  // fails harmlessly when it is gone
   XFlush(dpy_);
-}
-
-namespace {
-constexpr unsigned long kMostHolders = 32;
-
-// The top-level windows there are now.
-std::vector<::Window> RootChildren(::Display *dpy, ::Window root) {
-  ::Window rootBack = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  std::vector<::Window> all;
-  if (XQueryTree(dpy, root, &rootBack, &parent, &children, &count) && children) all.assign(children, children + count);
-  if (children) XFree(children);
-  return all;
-}
-
-std::vector<::Window> Holders(::Display *dpy, ::Window root, Atom property) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
-  std::vector<::Window> list;
-  if (XGetWindowProperty(dpy, root, property, 0, kMostHolders, False, XA_WINDOW, &type, &format, &count, &after,
-                         &data) == Success &&
-      type == XA_WINDOW && format == 32 && data) {
-    const auto *ids = reinterpret_cast<const unsigned long *>(data);
-    list.assign(ids, ids + count);
-  }
-  if (data) XFree(data);
-  return list;
-}
-}  // namespace
-
-void X11Focus::noteHolder(::Window w) {
-  // Noted only while it still has it: a FocusIn read late, after the focus went on to another copy, would
-  // put this window after that one.
-  if (focusNow() != w) return;
-  const std::vector<::Window> there = RootChildren(dpy_, root_);
-  std::vector<::Window> list;
-  for (::Window h : Holders(dpy_, root_, holders_))
-    if (h != w && std::find(there.begin(), there.end(), h) != there.end()) list.push_back(h);
-  list.push_back(w);
-  if (list.size() > kMostHolders) list.erase(list.begin(), list.end() - kMostHolders);
-  std::vector<unsigned long> ids(list.begin(), list.end());
-  XChangeProperty(dpy_, root_, holders_, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char *>(ids.data()),
-                  static_cast<int>(ids.size()));
-  XFlush(dpy_);
-}
-
-::Window X11Focus::lastHolder() {
-  const std::vector<::Window> there = RootChildren(dpy_, root_);
-  const std::vector<::Window> list = Holders(dpy_, root_, holders_);
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (std::find(there.begin(), there.end(), *it) != there.end()) return *it;
-  return None;
 }
 
 bool X11Focus::nobodys(::Window w) const {

@@ -32,8 +32,7 @@ class X11Focus {
   void showing(::Window xid);
   // The focus moved on the root window (to nobody, or past it). Without a window manager nobody gives the
   // focus back when another program's window that held it closes: the window of ours that had it last takes
-  // it again, as the program the user was in before, when no window of another copy of the program has had it
-  // since (the copies note on the root, in turn, the windows that had the focus).
+  // it again, as the program the user was in before.
   void rootFocusMoved(bool managed);
 
   // The program made its first window: the server's time now is when the user started the program. Waits a
@@ -47,10 +46,6 @@ class X11Focus {
 
  private:
   ::Window focusNow();
-  // Our window `w` has the focus: it goes to the end of the root's list of the windows that had it.
-  void noteHolder(::Window w);
-  // The window of the root's list that had the focus last and is still there; None for none.
-  ::Window lastHolder();
   bool nobodys(::Window w) const;  // the focus is on none of the programs' windows
 
   ::Display *dpy_;
@@ -58,7 +53,6 @@ class X11Focus {
   std::function<uintptr_t(::Window)> idOf_;
   std::function<bool(::Window)> windowManagers_;
   Atom takeFocus_, protocols_;
-  Atom holders_;  // on the root: the windows of the program's copies that had the focus, the last one last
   uintptr_t focused_ = 0, reported_ = 0;
   uintptr_t came_ = 0;           // our window the focus came to last since the last report
   Time userTime_ = CurrentTime;  // of the last press in one of our windows

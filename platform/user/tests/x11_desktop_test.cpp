@@ -1137,40 +1137,4 @@ TEST(X11Desktop, CapsLockAndNumLockAreTheDesktops) {
   EXPECT_FALSE(peer.said("char 52")) << "the keypad typed with Num Lock off";
 }
 
-// Without a window manager: two copies of the program, one used before (a peer) and one in use (this one),
-// and another program's window that takes the keyboard and closes. The keyboard goes back to the copy in use,
-// round after round (both copies once asked for it back, the last asking won), and stays there.
-TEST(X11Desktop, TheKeyboardGoesBackToTheCopyInUse) {
-  NEED_DESKTOP();
-  g_told.clear();
-  PeerProcess before({"keys", "copy used before", "300", "200", "300", "200"}, {});
-  ASSERT_GT(before.pid, 0);
-  const ::Window xbefore = XWindowOf(x, "copy used before");
-  ASSERT_TRUE(xbefore);
-  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xbefore; }));
-  HWND main = MakeWindow("copy in use", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 240, 150);
-  const ::Window xmain = XWindowOf(x, "copy in use");
-  ASSERT_TRUE(xmain);
-  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain); }));
-  katesting::XTestClick(x, 150, 120);  // the user goes to it
-  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main && before.said("active 0"); }));
-  for (int round = 0; round < 8; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    {
-      OtherProgram other(x, 100, 400, 200, 150);
-      other.takeFocus();
-      ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == other.w && GetActiveWindow() == nullptr; }));
-      PumpFor(100);  // the copy used before reads it too
-    }
-    EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main; }));
-    PumpFor(300);  // the copy used before does NOT take it meanwhile
-    EXPECT_EQ(FocusNow(x), xmain);
-  }
-  EXPECT_FALSE(before.said("active 1")) << "the copy used before was active again";
-  g_told[main].clear();
-  katesting::XTestKey(x, XK_s);
-  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'S'; }));
-  DestroyWindow(main);
-}
-
 }  // namespace
