@@ -17,6 +17,9 @@ namespace {
 
 // How long a client that holds the clipboard has to answer.
 constexpr auto kAnswerWait = std::chrono::seconds(3);
+// The most text a paste takes from another client: a client that sends piece after piece without end is
+// refused rather than followed until memory runs out.
+constexpr size_t kMostPastedBytes = 16u << 20;
 
 // STRING is Latin-1: a character beyond it goes as '?'.
 std::string Latin1FromUtf8(const std::string &utf8) {
@@ -115,6 +118,10 @@ bool X11Clipboard::convert(Atom target, Time time, std::string *out) {
       if (data && format == 8) out->append(reinterpret_cast<const char *>(data), count);
       if (data) XFree(data);
       if (end) return true;
+      if (out->size() > kMostPastedBytes) {
+        out->clear();
+        return false;
+      }
     }
   }
   const bool ok = data && format == 8;
