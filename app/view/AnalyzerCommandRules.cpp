@@ -1,6 +1,7 @@
 // When the analyzer, averaging and input commands are enabled and checked.
 #include <afx/CCmdUI.h>
 
+#include "ButtonCaption.h"
 #include "KaView.h"
 #include "ViewState.h"
 
@@ -42,7 +43,7 @@ void CKaView::OnUpdateAnalyzerOnOff(CCmdUI* ui) {
   KaAppServices* app = App();
   ui->Enable(analyzerSwitchable());
   ui->SetCheck(app->m_bRunning != 0);
-  ui->SetText("ON");
+  SetButtonCaption(ui, "ON");
   TintRunLamps(app, ui);
 }
 
@@ -83,7 +84,7 @@ void CKaView::OnUpdateShowInput(CCmdUI* ui) {
   const bool rta = app->ShowsRta() != 0;
   ui->Enable(rta);
   ui->SetCheck(rta && ViewState().showInput[channel]);
-  ui->SetText(channel == 0 ? app->m_tr0Label : app->m_tr1Label);
+  SetButtonCaption(ui, channel == 0 ? app->m_tr0Label : app->m_tr1Label);
 }
 
 void CKaView::OnUpdateActivateInput(CCmdUI* ui) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "ButtonCaption.h"
 #include "Graphs.h"
 #include "KaView.h"
 #include "ViewState.h"
@@ -84,7 +85,7 @@ void CKaView::OnUpdateShowTransfer(CCmdUI* ui) {
   char caption[40];
   snprintf(caption, sizeof caption, "%s / %s", flipped ? app->m_tr1Label : app->m_tr0Label,
            flipped ? app->m_tr0Label : app->m_tr1Label);
-  ui->SetText(caption);
+  SetButtonCaption(ui, caption);
 }
 
 void CKaView::OnUpdatePhaseCommand(CCmdUI* ui) {

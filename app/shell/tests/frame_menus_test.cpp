@@ -41,9 +41,12 @@ TEST_F(FrameMenus, TheMenuBarCarriesItsCaptions) {
 }
 
 // Each command stands in the menus that carry it with its text, mnemonic and key: the menu bar and the view's
-// shortcut menus by mode (397 spectrum, 398 transfer, 400 impulse; their one popup).
+// shortcut menus by mode (397 spectrum, 398 transfer, 400 impulse; their one popup). The menu bar is read after
+// the update rules have run over it, as a user opens it.
 TEST_F(FrameMenus, EveryCommandStandsInItsMenusWithItsTextMnemonicAndKey) {
   MakeFrame();
+  app.m_bStarted = TRUE;
+  ASSERT_EQ(frame->UpdateAllControls(), 1);
   struct Row {
     UINT menu;  // 0: the menu bar
     std::vector<const char*> path;
@@ -103,6 +106,33 @@ TEST_F(FrameMenus, EveryCommandStandsInItsMenusWithItsTextMnemonicAndKey) {
       {0, {"选项(&O)"}, 32992, "信号发生器(&e)"},
       {0, {"选项(&O)"}, 32918, "系统预设(&P)...\tAlt+P"},
       {0, {"控制(&C)", "系统预设", "装入"}, 32914, "预设 &1\tCtrl+1"},
+      {0, {"视图(&W)", "频率刻度(&q)"}, 32784, "1/3 频程\t9"},
+      {0, {"视图(&W)", "频率刻度(&q)"}, 32785, "1/6 频程\t8"},
+      {0, {"视图(&W)", "频率刻度(&q)"}, 32786, "1/12 频程\t7"},
+      {0, {"视图(&W)", "频率刻度(&q)"}, 32776, "1/24 频程\t6"},
+      {0, {"视图(&W)", "频率刻度(&q)"}, 32781, "线性窄带"},
+      {0, {"视图(&W)", "频率刻度(&q)"}, 32782, "对数窄带\t5"},
+      {0, {"视图(&W)", "频率范围预设(缩放)(&R)"}, 32787, "频率缩放 &1\t1"},
+      {0, {"视图(&W)", "频率范围预设(缩放)(&R)"}, 32790, "频率缩放 &4\t4"},
+      {0, {"视图(&W)", "频率范围(&F)"}, 32902, "缩小(&O)\tDown Arrow"},
+      {0, {"视图(&W)", "频率范围(&F)"}, 32899, "右移动 主(&R)\tRight Arrow"},
+      {0, {"视图(&W)", "频率范围(&F)"}, 33137, "缩小 次\tAlt+Down Arrow"},
+      {0, {"视图(&W)", "频率范围(&F)"}, 33134, "右移动 次\tAlt+Right Arrow"},
+      {0, {"视图(&W)", "振幅范围(&A)"}, 32812, "放大 主(&n)\t+"},
+      {0, {"视图(&W)", "振幅范围(&A)"}, 32849, "下移 主(&D)\tPageDn"},
+      {0, {"视图(&W)", "振幅范围(&A)"}, 32891, "缩小 次\tAlt+ -"},
+      {0, {"视图(&W)", "振幅范围(&A)"}, 33040, "上移 次\tAlt + PageUp"},
+      {0, {"选项(&O)"}, 32937, "颜色(&C)..."},
+      {0, {"选项(&O)"}, 32860, "延时(&D)...\tAlt+D"},
+      {0, {"选项(&O)"}, 32939, "设备(&v)...\tAlt+A"},
+      {0, {"选项(&O)"}, 32770, "图表(&G)...\tAlt+G"},
+      {0, {"选项(&O)"}, 32834, "脉冲取样设置(&L)...\tAlt+L"},
+      {0, {"选项(&O)"}, 33006, "声频仪(&r)"},
+      {0, {"选项(&O)"}, 33101, "声压级历史(&H)"},
+      {0, {"选项(&O)"}, 32982, "全部(&A)...\tAlt+O"},
+      {0, {"控制(&C)", "参考设置(&f)"}, 32873, "削波参考轨迹(&F)"},
+      {0, {"控制(&C)", "参考设置(&f)"}, 32843, "显示参考信息(&I)...\tAlt+R"},  // the key its accelerator has
+      {0, {"控制(&C)", "参考设置(&f)"}, 32793, "保存活动参考轨迹(&R)...\tCtrl+S"},
       {397, {}, 32771, "分析器开(&S)"},
       {397, {}, 32791, "暂停(&P)"},
       {397, {}, 301, "重设平均值(&v)"},

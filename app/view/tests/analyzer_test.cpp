@@ -4,8 +4,10 @@
 #include "view_fixture.h"
 
 #include <afx/CCmdUI.h>
+#include <afx/CMenu.h>
 #include <win32/mm.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,11 @@ protected:
 
   void Command(UINT id) { ::SendMessage(view->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-  RecordingCmdUI UpdateOf(UINT id) {
+  // The update of a bar button, or of a menu item when menu is given.
+  RecordingCmdUI UpdateOf(UINT id, CMenu* menu = nullptr) {
     RecordingCmdUI ui;
     ui.m_nID = id;
+    ui.m_pMenu = menu;
     ui.DoUpdate(view, FALSE);
     return ui;
   }
@@ -280,6 +284,29 @@ TEST_F(AnalyzerFixture, HidingAndShowingInputsMovesTheActiveInput) {
   EXPECT_EQ(UpdateOf(CKaView::kCmdActivateInput1).checked, 1);
   Command(CKaView::kCmdToggleActiveInput);
   EXPECT_EQ(app.m_liveChannel, 0);
+}
+
+// The ON button and the input and transfer lamps take their captions from the update rules; the menu items of
+// the same commands keep their menu texts (with their keys).
+TEST_F(AnalyzerFixture, CaptionsGoToTheBarButtonsAndNotToTheMenuItems) {
+  Prepare(48000, 4096);
+  snprintf(app.m_tr0Label, sizeof app.m_tr0Label, "%s", "Mic");
+  snprintf(app.m_tr1Label, sizeof app.m_tr1Label, "%s", "Desk");
+  const struct {
+    UINT id;
+    const char* caption;
+  } rows[] = {{CKaView::kCmdAnalyzerOnOff, "ON"},
+              {CKaView::kCmdShowInput0, "Mic"},
+              {CKaView::kCmdShowInput1, "Desk"},
+              {CKaView::kCmdShowTransfer, "Mic / Desk"}};
+  CMenu menu;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.id);
+    EXPECT_EQ(UpdateOf(row.id).text, row.caption);
+    RecordingCmdUI item = UpdateOf(row.id, &menu);
+    EXPECT_EQ(item.text, "");
+    EXPECT_NE(item.checked, -1);  // the rest of the rule still applies to the item
+  }
 }
 
 TEST_F(AnalyzerFixture, PauseNeedsARunningAnalyzerAndMarksTheTitles) {
