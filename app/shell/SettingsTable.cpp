@@ -158,7 +158,7 @@ const SettingDesc kTable[] = {
     BOOLV("eq", "ShowEqCurve", m_bShowEqCurve, 1),
 
     RANGED(INT("midipc", "channel", m_midiPcChannel, 1), 1, 16),
-    RANGED(INT("midipc", "mypcchannel", m_myPcChannel, 12), 1, 16),
+    RANGED(INT("midipc", "mypcchannel", m_myPcChannel, 12), 0, 15),  // 0 to 15, as in a MIDI status byte
     BOOLV("midipc", "receivepc", m_bReceivePc, 0),
     TEXT("midipc", "sprogram", m_sProgram, "1"),
 

@@ -61,7 +61,7 @@ unsigned KeysymToVk(KeySym k) {
     case XK_KP_Begin: return VK_CLEAR;
     case XK_KP_Divide: return VK_DIVIDE;
     case XK_semicolon: return VK_OEM_1;
-    case XK_equal: return VK_OEM_PLUS;
+    case XK_equal: case XK_plus: return VK_OEM_PLUS;  // the "+" key of every layout (the US one's "=")
     case XK_comma: return VK_OEM_COMMA;
     case XK_minus: return VK_OEM_MINUS;
     case XK_period: return VK_OEM_PERIOD;

@@ -87,6 +87,18 @@ TEST_F(Program, RunsAndEndsOnAn8BitScreen) {
   }
 }
 
+// The channel that recalls presets by program change is stored counted from 0:
+// channels 1 and 16 come back from a start and an exit as they were stored.
+TEST_F(Program, ProgramChangeChannelKeptFromStartToExit) {
+  for (const char* stored : {"0", "15"}) {
+    SCOPED_TRACE(stored);
+    StoreSettings({{"midipc", "mypcchannel", stored}});
+    pid_t pid = Start({"/jump", "/nosplash"}, 2);
+    ASSERT_EQ(WaitFor(pid, 60), 0);
+    EXPECT_EQ(StoredValue("midipc", "mypcchannel"), stored);
+  }
+}
+
 // The splash closes on the first idle moment four seconds after it was shown;
 // that completes the start, so the settings are saved at exit.
 TEST_F(Program, SplashClosesByTimeAndCompletesTheStart) {

@@ -812,7 +812,7 @@ void PressWith(Display *x, KeyCode code, KeySym held) {
 }
 
 // The keys of the digit row on the French layout (a sign plain, the digit with Shift) are the digits' keys and
-// type the layout's signs; with Num Lock on, the keypad is the keypad's digit, point and sign keys and types
+// type the layout's signs; a key whose plain sign is "+" is the plus key, whatever its place; with Num Lock on, the keypad is the keypad's digit, point and sign keys and types
 // them, and with it off its keys move; in a field the keypad types a number and moves the caret.
 TEST(X11DesktopMenus, DigitKeysOfOtherLayoutsAndTheKeypadGiveTheirKeysAndType) {
   if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
@@ -834,6 +834,7 @@ TEST(X11DesktopMenus, DigitKeysOfOtherLayoutsAndTheKeypadGiveTheirKeysAndType) {
   ASSERT_NE(HasTheKeyboard(x, owner, "DesktopKeyRecorder"), 0u) << "the window has the keyboard";
   {  // the layout's keys as they were, for the tests after, also after a failure
     const LayoutKey nine(x, XK_9, XK_ccedilla, XK_9), seven(x, XK_7, XK_egrave, XK_7);
+    const LayoutKey plus(x, XK_bracketright, XK_plus, XK_asterisk);  // the German layout's "+" key
     const auto keypad = [&](KeySym k) { return XKeysymToKeycode(x, k); };
     constexpr WPARAM kNoKey = 0, kNoChar = 0;
     const struct {
@@ -847,6 +848,8 @@ TEST(X11DesktopMenus, DigitKeysOfOtherLayoutsAndTheKeypadGiveTheirKeysAndType) {
         {"the key of 9 with Shift", nine.code, XK_Shift_L, false, '9', '9'},
         {"the key of 9 with Ctrl", nine.code, XK_Control_L, false, '9', kNoChar},
         {"the key of 7", seven.code, NoSymbol, false, '7', 0xE8},
+        {"the key of + (Shift: *)", plus.code, NoSymbol, false, VK_OEM_PLUS, '+'},
+        {"the key of + with Shift", plus.code, XK_Shift_L, false, VK_OEM_PLUS, '*'},
         {"keypad 7, Num Lock on", keypad(XK_KP_7), NoSymbol, true, VK_NUMPAD7, '7'},
         {"keypad point, Num Lock on", keypad(XK_KP_Decimal), NoSymbol, true, VK_DECIMAL, '.'},
         {"keypad +, Num Lock on", keypad(XK_KP_Add), NoSymbol, true, VK_ADD, '+'},
