@@ -35,6 +35,8 @@ struct ListViewData : WindowData {
   DWORD exStyle = 0;
   HIMAGELIST small = nullptr, normal = nullptr, stateImages = nullptr;
   HFONT font = nullptr;
+  bool rowBarAlways = false;  // made with WS_VSCROLL: the vertical bar stays, also while every row shows
+  bool updatingBars = false;
 };
 
 DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
@@ -80,9 +82,23 @@ void UpdateColumnScroll(HWND h, ListViewData *d) {
   SetScrollInfo(h, SB_HORZ, &si, TRUE);
 }
 
+// More rows than the list shows: a vertical scroll bar shows, as long as there are.
+void ShowRowBar(HWND h, ListViewData *d) {
+  const bool tall = d->rowBarAlways || Count(d) > VisibleRows(h, d);
+  if (tall != ((Style(h) & WS_VSCROLL) != 0)) ShowScrollBar(h, SB_VERT, tall);
+}
+
 void UpdateScroll(HWND h, ListViewData *d) {
+  if (d->updatingBars) return;  // a bar shown or hidden resizes the client area and comes back here
+  d->updatingBars = true;
+  // Each bar takes room from the other's direction: settled in two rounds.
+  for (int round = 0; round < 2; ++round) {
+    ShowRowBar(h, d);
+    UpdateColumnScroll(h, d);
+  }
+  d->updatingBars = false;
+  d->top = ClampTopRow(d->top, VisibleRows(h, d), Count(d));
   if (Style(h) & WS_VSCROLL) SetRowScrollBar(h, d->top, VisibleRows(h, d), Count(d), TRUE);
-  UpdateColumnScroll(h, d);
 }
 
 // A WM_HSCROLL: the columns move by a few pixels a line, by the width shown a page.
@@ -323,6 +339,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (HandleFontMessage(h, msg, wParam, lParam, &d->font, &fr)) return fr;
   switch (msg) {
     case WM_CREATE:
+      d->rowBarAlways = (reinterpret_cast<const CREATESTRUCTA *>(lParam)->style & WS_VSCROLL) != 0;
       d->back = GetSysColor(COLOR_WINDOW);
       d->textBack = GetSysColor(COLOR_WINDOW);
       d->text = GetSysColor(COLOR_WINDOWTEXT);

@@ -85,6 +85,16 @@ BOOL CScrollHelper::OnScroll(UINT code, UINT position, BOOL doScroll) {
   return moved;
 }
 
+BOOL CScrollHelper::OnWheel(int delta) {
+  if (!m_owner) return FALSE;
+  const long long lines = 3LL * delta / WHEEL_DELTA;
+  const long long page = m_pageDevice.cy;
+  const int up = static_cast<int>(std::clamp<long long>(lines * m_lineDevice.cy, -page, page));
+  if (up == 0 || !OnScrollBy({0, -up}, TRUE)) return FALSE;
+  m_owner->UpdateWindow();
+  return TRUE;
+}
+
 BOOL CScrollHelper::OnScrollBy(SIZE distance, BOOL doScroll) {
   if (!m_owner) return FALSE;
   if (!CanScroll(SB_VERT)) distance.cy = 0;

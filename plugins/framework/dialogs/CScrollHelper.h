@@ -18,6 +18,9 @@ public:
   // (vertical), as a window's scroll message gives it; TRUE when it moved.
   BOOL OnScroll(UINT code, UINT position, BOOL doScroll = TRUE);
   BOOL OnScrollBy(SIZE distance, BOOL doScroll = TRUE);
+  // A WM_MOUSEWHEEL's turn (positive away from the user): the contents move
+  // up or down three lines a notch, at most a page; TRUE when they moved.
+  BOOL OnWheel(int delta);
   // Shows, hides and ranges the bars for the owner's present size.
   void UpdateBars();
 

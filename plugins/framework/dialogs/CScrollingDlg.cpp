@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(CScrollingDlg, CDialog)
   ON_WM_SIZE()
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
+  ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
   ON_WM_DESTROY()
   ON_WM_SYSCOMMAND()
   ON_WM_DRAWITEM()
@@ -54,6 +55,14 @@ void CScrollingDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   if (bar) return;
   m_scroller.AttachWnd(this);
   m_scroller.OnScroll(MAKEWORD(0xFF, code), pos, TRUE);
+}
+
+// The wheel over the window, or over one of its controls that does not take it, scrolls the contents.
+LRESULT CScrollingDlg::OnMouseWheel(WPARAM wParam, LPARAM) {
+  if (!m_initialised) return 0;
+  m_scroller.AttachWnd(this);
+  m_scroller.OnWheel(static_cast<short>(HIWORD(wParam)));
+  return 0;
 }
 
 void CScrollingDlg::OnDestroy() {

@@ -39,6 +39,7 @@ protected:
   void OnSize(UINT type, int cx, int cy);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
   void OnDestroy();
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
