@@ -1,6 +1,7 @@
 // CKaApp: named configurations and logging set-up.
 #include "KaApp.h"
 
+#include <path_field.h>
 #include <tqlog.h>
 #include <user_folder.h>
 
@@ -38,7 +39,7 @@ void CKaApp::SelectConfig(const char* name) {
 
 void CKaApp::InitSettings() {
   SelectConfig(nullptr);
-  std::snprintf(m_locatorTmpFile, sizeof m_locatorTmpFile, "%s", UserFile("locattmp.wav").c_str());
+  if (!TakePath(nullptr, m_locatorTmpFile, UserFile("locattmp.wav").c_str())) m_locatorTmpFile[0] = 0;
 
   int mask = m_config.GetCfgInt("$cfg", "logmask", 0);
   m_logMask = static_cast<WORD>(mask & 0xFFFF);
