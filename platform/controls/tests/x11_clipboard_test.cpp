@@ -3,11 +3,11 @@
 // Keys go through the server (XTest), with openbox and, with KA_TEST_WINDOW_MANAGER=none, without it.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
+#include <katesting/dialog_driver.h>
 #include <katesting/ui_driver.h>
 #include <katesting/wait.h>
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
-#include <win32/clipboard.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
 
@@ -16,7 +16,6 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -264,13 +263,7 @@ TEST(X11Clipboard, LongTextGoesInPiecesAndAClientThatStopsReadingHoldsNothingUp)
   ASSERT_TRUE(other.ok() && stalled.ok());
   std::string text;
   for (int i = 0; text.size() < (1u << 20); ++i) text += "line " + std::to_string(i) + " é 中\n";
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  ASSERT_NE(SetClipboardData(CF_TEXT, block), nullptr);
-  CloseClipboard();
+  ASSERT_TRUE(katesting::PutOnClipboard(text));
   ASSERT_TRUE(PumpUntil([&] { return other.programHolds(); }));
 
   stalled.ask("UTF8_STRING", 1);  // takes one piece, then reads no more
