@@ -4,6 +4,7 @@
 #include <path_field.h>
 #include <tqlog.h>
 #include <user_folder.h>
+#include <win32/window_text.h>
 
 #include <strings.h>
 
@@ -25,7 +26,7 @@ void CKaApp::SelectConfig(const char* name) {
     m_config.Init(kConfigSection, kProductKey);
     return;
   }
-  if (name != m_configName) std::snprintf(m_configName, sizeof m_configName, "%s", name);
+  if (name != m_configName) W32CopyText(m_configName, sizeof m_configName, name);
   char section[128];
   std::snprintf(section, sizeof section, "%s\\%s", kConfigSection, m_configName);
   m_config.Init(section, kProductKey);
