@@ -160,7 +160,7 @@ int CWaveFile::open(const char* path, int requiredChannels, HWND statusBar, HWND
       }
       m_peak = peak;
       showProgress(statusBar, window, "");
-      std::snprintf(m_fileName, sizeof m_fileName, "%s", path);
+      m_fileName = path;
     }
   }
   if (result != 0) {

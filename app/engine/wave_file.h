@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pcm_format.h"
@@ -50,7 +51,7 @@ class CWaveFile {
   int getData(const double** channel1, const double** channel2, long* frames) const;
   int getPeak(double* peak) const;
   const uint8_t* header() const { return m_header; }
-  const char* fileName() const { return m_fileName; }
+  const char* fileName() const { return m_fileName.c_str(); }
 
  private:
   uint8_t m_header[kWaveHeaderBytes] = {};
@@ -59,7 +60,7 @@ class CWaveFile {
   std::vector<double> m_channel1, m_channel2;
   long m_frames = 0;
   AudioFormat m_format{};
-  char m_fileName[512] = "";
+  std::string m_fileName;
   double m_peak = 0;
 };
 

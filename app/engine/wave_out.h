@@ -7,6 +7,7 @@
 #include <win32/windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "pcm_format.h"
 
@@ -99,7 +100,7 @@ class CWaveOut {
   int playBuf(WaveOutBuffer* buffer);
 
   int m_type = kTypeNone;
-  char m_path[512] = "";
+  std::string m_path;
   HWAVEOUT m_device = nullptr;
   HWND m_window = nullptr;
   WaveOutBuffer* m_head = nullptr;

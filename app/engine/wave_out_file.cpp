@@ -47,7 +47,7 @@ int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int coun
   m_position = 0;
   m_lastFrame = frames - 1;
   m_dataOffset = dataOffset;
-  std::snprintf(m_path, sizeof m_path, "%s", path);
+  m_path = path;
 
   m_buffersOnQueue = std::max(2L, long(format.SampleRate()) / (framesPerBuffer * 4));
   m_buffersOnQueue = int(std::min<long>(m_buffersOnQueue, count));
@@ -78,9 +78,8 @@ int CWaveOut::open(HWND window, const char* path, long framesPerBuffer, int coun
 
 // Fills a buffer with the next bytes of the file from the current position.
 int CWaveOut::fb(WaveOutBuffer* buffer) {
-  char name[512];
-  std::snprintf(name, sizeof name, "%s", m_path);
-  HMMIO file = mmioOpen(name, nullptr, MMIO_READ);
+  std::string name = m_path;
+  HMMIO file = mmioOpen(name.data(), nullptr, MMIO_READ);
   const long f = m_fileFrameBytes;
   if (!file || f <= 0 || mmioSeek(file, m_dataOffset + m_position * f, SEEK_SET) < 0) {
     if (file) mmioClose(file, 0);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -43,9 +44,8 @@ WaveReadStatus WaveReader::open(const char* path) {
   std::memset(m_format.bytes, 0, sizeof m_format.bytes);
   m_fileTag = 0;
   m_dataOffset = m_dataBytes = 0;
-  char name[512];
-  std::snprintf(name, sizeof name, "%s", path ? path : "");
-  m_file = mmioOpen(name, nullptr, MMIO_READ);
+  std::string name = path ? path : "";
+  m_file = mmioOpen(name.data(), nullptr, MMIO_READ);
   if (!m_file) return WaveReadStatus::kCannotOpen;
   auto fail = [this](WaveReadStatus status) {
     close();

@@ -1,8 +1,10 @@
 // CKaApp: named configurations and logging set-up.
 #include "KaApp.h"
 
+#include <path_field.h>
 #include <tqlog.h>
 #include <user_folder.h>
+#include <win32/window_text.h>
 
 #include <strings.h>
 
@@ -24,7 +26,7 @@ void CKaApp::SelectConfig(const char* name) {
     m_config.Init(kConfigSection, kProductKey);
     return;
   }
-  if (name != m_configName) std::snprintf(m_configName, sizeof m_configName, "%s", name);
+  if (name != m_configName) W32CopyText(m_configName, sizeof m_configName, name);
   char section[128];
   std::snprintf(section, sizeof section, "%s\\%s", kConfigSection, m_configName);
   m_config.Init(section, kProductKey);
@@ -38,7 +40,7 @@ void CKaApp::SelectConfig(const char* name) {
 
 void CKaApp::InitSettings() {
   SelectConfig(nullptr);
-  std::snprintf(m_locatorTmpFile, sizeof m_locatorTmpFile, "%s", UserFile("locattmp.wav").c_str());
+  if (!TakePath(nullptr, m_locatorTmpFile, UserFile("locattmp.wav").c_str())) m_locatorTmpFile[0] = 0;
 
   int mask = m_config.GetCfgInt("$cfg", "logmask", 0);
   m_logMask = static_cast<WORD>(mask & 0xFFFF);

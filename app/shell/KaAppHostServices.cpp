@@ -7,6 +7,7 @@
 #include <CWizards.h>
 
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <cstring>
 
@@ -24,8 +25,8 @@ CString CKaApp::ConfigPath() {
 void CKaApp::ReportUnreadableFile(const char* path) { AppMessageBoxFmt2(kFileCorrupt, path, ""); }
 
 void CKaApp::SetStoredNames(const char* device, const char* channel) {
-  std::snprintf(m_lastDev, sizeof m_lastDev, "%s", device ? device : "");
-  std::snprintf(m_lastChannel, sizeof m_lastChannel, "%s", channel ? channel : "");
+  W32CopyText(m_lastDev, sizeof m_lastDev, device);
+  W32CopyText(m_lastChannel, sizeof m_lastChannel, channel);
 }
 
 BOOL CKaApp::GetMidiDeviceIds(UINT* in, UINT* out) {

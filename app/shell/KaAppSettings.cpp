@@ -2,6 +2,7 @@
 #include "KaApp.h"
 #include "SettingsTable.h"
 
+#include <path_field.h>
 #include <tqlog.h>
 #include <user_folder.h>
 
@@ -76,7 +77,8 @@ void CKaApp::AfterKeyLoaded(const char* key) {
       m_nonLogAverage1 = 0;
     }
   } else if (!std::strcmp(key, "locate")) {
-    std::snprintf(m_locatorOutFile, sizeof m_locatorOutFile, "%s", UserFile("LOCOUT.WAV").c_str());
+    // A user folder too long for the field leaves the locator without a file rather than with another one.
+    if (!TakePath(nullptr, m_locatorOutFile, UserFile("LOCOUT.WAV").c_str())) m_locatorOutFile[0] = 0;
   } else if (!std::strcmp(key, "delay")) {
     LoadDelayPresets();
   } else if (!std::strcmp(key, "meters")) {

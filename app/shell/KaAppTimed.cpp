@@ -7,6 +7,7 @@
 
 #include <KaDoc.h>
 #include <KaView.h>
+#include <path_field.h>
 #include <TimedStart.h>
 #include <leq_report.h>
 #include <level_statistics.h>
@@ -204,7 +205,8 @@ void CKaApp::StartTimedMeasurement(const TimedStart& s) {
   if (!m_bRunning) command(32771);
   if (m_bPaused) command(32791);
   m_pRtaWeighting = s.rtaWeighting;
-  std::snprintf(m_logFilePath, sizeof m_logFilePath, "%s", static_cast<const char*>(s.file));
+  // The settings dialog takes no log file whose name does not fit; none is written rather than another.
+  if (!TakePath(nullptr, m_logFilePath, s.file)) m_logFilePath[0] = 0;
   if (s.type == kLeqLog) {
     m_bLeqArmed = 1;
     m_splType = s.splWeight;

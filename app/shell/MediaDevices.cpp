@@ -2,13 +2,13 @@
 #include "MediaDevices.h"
 
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <cstring>
 
 template <class Caps>
 void CMediaDevice<Caps>::SetName(const char* name) {
-  std::strncpy(caps.szPname, name ? name : "", sizeof caps.szPname - 1);
-  caps.szPname[sizeof caps.szPname - 1] = '\0';
+  W32CopyText(caps.szPname, sizeof caps.szPname, name);
 }
 template struct CMediaDevice<WAVEINCAPSA>;
 template struct CMediaDevice<WAVEOUTCAPSA>;

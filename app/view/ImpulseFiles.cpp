@@ -1,6 +1,7 @@
 // Opening a stored impulse response and saving the shown one (as a wave
 // file, or in the room-acoustics BIR format).
 #include <afx/CFileDialog.h>
+#include <path_field.h>
 #include <tqlog.h>
 #include <win32/kernel.h>
 
@@ -75,7 +76,7 @@ void CKaView::OnOpenImpulse() {
   // Recordings go on writing the locator's own file, not the one opened.
   if (state.recordedImpulse.empty()) state.recordedImpulse = app->m_locatorOutFile;
   const std::string previous = app->m_locatorOutFile;
-  std::snprintf(app->m_locatorOutFile, sizeof app->m_locatorOutFile, "%s", static_cast<LPCTSTR>(path));
+  if (!TakePath(this, app->m_locatorOutFile, path)) return;
   if (!processImpulse(1)) {
     std::snprintf(app->m_locatorOutFile, sizeof app->m_locatorOutFile, "%s", previous.c_str());
     app->AppMessageBox("Unable to open the specified file.");
@@ -97,7 +98,7 @@ void CKaView::OnSaveImpulse() {
   app->m_bBusy = 0;
   if (!chosen) return;
   const std::string path = static_cast<LPCTSTR>(dialog.GetPathName());
-  std::snprintf(app->m_lastSave, sizeof app->m_lastSave, "%s", path.c_str());
+  TakePath(nullptr, app->m_lastSave, path.c_str());  // remembered for the next choice only when it fits
   const std::string source = app->m_locatorOutFile;
   if (EndsWithBir(path)) {
     saveBirFile(source.c_str(), path.c_str());  // reports its own failure

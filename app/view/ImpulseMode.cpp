@@ -2,6 +2,7 @@
 // recordings (single and continuous), the impulse computed or read, its
 // display styles and the flipped inputs.
 #include <afx/CCmdUI.h>
+#include <path_field.h>
 #include <cstdio>
 #include <tqlog.h>
 #include <win32/user.h>
@@ -319,7 +320,7 @@ int CKaView::processImpulse(int fromFile) {
   } else {
     // A new recording is written to the locator's own file, never over a file the user opened.
     if (!state.recordedImpulse.empty())
-      std::snprintf(app->m_locatorOutFile, sizeof app->m_locatorOutFile, "%s", state.recordedImpulse.c_str());
+      TakePath(nullptr, app->m_locatorOutFile, state.recordedImpulse.c_str());  // came from there: it fits
     SetStatus("Processing...", 0);
     ok = doc->ProcessDelayFile();
   }

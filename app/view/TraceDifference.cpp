@@ -4,6 +4,7 @@
 #include "ViewDialogHosts.h"
 
 #include <KaAppServices.h>
+#include <path_field.h>
 #include <TraceDifferenceDlg.h>
 #include <ka_trace.h>
 #include <octave_tables.h>
@@ -45,7 +46,7 @@ void CKaView::OnTraceDifference() {
   app->m_bBusy = 0;
   if (!choices.savedFile.empty()) {
     app->LastTextFile() = choices.savedFile.c_str();
-    std::snprintf(app->m_saveDir, sizeof app->m_saveDir, "%s", choices.saveDir.c_str());
+    TakePath(nullptr, app->m_saveDir, choices.saveDir.c_str());  // remembered only when it fits
   }
 }
 

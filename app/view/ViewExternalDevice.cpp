@@ -5,6 +5,7 @@
 #include <afx/CCmdUI.h>
 #include <plugins/eq_device.h>
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <cstdio>
 
@@ -150,7 +151,7 @@ void CKaView::OnMidiProgramChange() {
   dialog.m_program = app->m_sProgram;
   dialog.DoModal();
   app->m_midiPcChannel = dialog.m_channel;
-  std::snprintf(app->m_sProgram, sizeof app->m_sProgram, "%s", static_cast<const char*>(dialog.m_program));
+  W32CopyText(app->m_sProgram, sizeof app->m_sProgram, dialog.m_program);
   app->m_bBusy = 0;
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 // How long a client that holds the clipboard has to answer.
 constexpr auto kAnswerWait = std::chrono::seconds(3);
+// How long a client that takes our text in pieces may leave a piece unread before it is given up.
+constexpr auto kPieceWait = std::chrono::seconds(5);
 // The most text a paste takes from another client: a client that sends piece after piece without end is
 // refused rather than followed until memory runs out.
 constexpr size_t kMostPastedBytes = 16u << 20;
@@ -37,10 +39,26 @@ std::string Utf8FromLatin1(const std::string &latin1) {
   return out;
 }
 
+// The bytes one request carries into a property, with room for the request's own fields. The server may take
+// larger requests, but not every client reads a larger property at once.
+size_t PropertyRoom(::Display *dpy) { return static_cast<size_t>(XMaxRequestSize(dpy)) * 4 - 256; }
+
+// What waitFor looks for: an event of one type to one window that a test takes.
+struct Awaited {
+  int type;
+  ::Window window;
+  const std::function<bool(const XEvent &)> *match;
+};
+
+Bool IsAwaited(::Display *, XEvent *e, XPointer arg) {
+  const Awaited &a = *reinterpret_cast<const Awaited *>(arg);
+  return e->type == a.type && e->xany.window == a.window && (*a.match)(*e) ? True : False;
+}
+
 }  // namespace
 
 X11Clipboard::X11Clipboard(::Display *dpy, ::Window root, std::function<bool()> lost)
-    : dpy_(dpy), lost_(std::move(lost)) {
+    : dpy_(dpy), lost_(std::move(lost)), pieces_(dpy, PropertyRoom(dpy), kPieceWait) {
   XSetWindowAttributes a{};
   a.event_mask = PropertyChangeMask;
   window_ = XCreateWindow(dpy_, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
@@ -134,8 +152,8 @@ bool X11Clipboard::convert(Atom target, Time time, std::string *out) {
 bool X11Clipboard::waitFor(int type, const std::function<bool(const XEvent &)> &match, XEvent *e) {
   const auto until = std::chrono::steady_clock::now() + kAnswerWait;
   for (;;) {
-    while (XCheckTypedWindowEvent(dpy_, window_, type, e))
-      if (match(*e)) return true;
+    Awaited awaited{type, window_, &match};
+    if (XCheckIfEvent(dpy_, e, IsAwaited, reinterpret_cast<XPointer>(&awaited))) return true;
     // A client that asks for our own text meanwhile (a third one, between two of ours) is answered.
     XEvent request;
     while (XCheckTypedWindowEvent(dpy_, window_, SelectionRequest, &request)) answer(request.xselectionrequest);
@@ -148,6 +166,7 @@ bool X11Clipboard::waitFor(int type, const std::function<bool(const XEvent &)> &
 }
 
 bool X11Clipboard::take(const XEvent &e) {
+  if (pieces_.take(e)) return true;
   if (e.xany.window != window_) return false;
   if (e.type == SelectionRequest) answer(e.xselectionrequest);
   if (e.type == SelectionClear && e.xselectionclear.selection == clipboard_) {
@@ -170,8 +189,6 @@ void X11Clipboard::answer(const XSelectionRequestEvent &r) {
   n.property = r.property != None ? r.property : r.target;
   const bool ours =
       owned_ && r.selection == clipboard_ && (r.time == CurrentTime || since_ == CurrentTime || r.time >= since_);
-  const long largest = XExtendedMaxRequestSize(dpy_) ? XExtendedMaxRequestSize(dpy_) : XMaxRequestSize(dpy_);
-  const size_t room = static_cast<size_t>(largest) * 4 - 256;
   if (!ours) {
     n.property = None;
   } else if (r.target == targets_) {
@@ -183,16 +200,14 @@ void X11Clipboard::answer(const XSelectionRequestEvent &r) {
     XChangeProperty(dpy_, r.requestor, n.property, XA_INTEGER, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(&t), 1);
   } else if ((r.target == utf8_ || r.target == textPlain_ || r.target == text_ || r.target == XA_STRING)) {
-    const std::string bytes = r.target == XA_STRING ? Latin1FromUtf8(held_) : held_;
-    if (bytes.size() > room) {
-      n.property = None;  // more than one request carries: refused rather than cut
+    std::string bytes = r.target == XA_STRING ? Latin1FromUtf8(held_) : held_;
+    const Atom type = r.target == XA_STRING ? XA_STRING : r.target == text_ ? utf8_ : r.target;
+    if (bytes.size() > PropertyRoom(dpy_)) {
+      // More than one request carries goes in pieces.
+      if (!pieces_.start(r.requestor, n.property, type, std::move(bytes))) n.property = None;
     } else {
-      XChangeProperty(dpy_, r.requestor, n.property,
-                      r.target == XA_STRING ? XA_STRING
-                      : r.target == text_   ? utf8_
-                                            : r.target,
-                      8, PropModeReplace, reinterpret_cast<const unsigned char *>(bytes.data()),
-                      static_cast<int>(bytes.size()));
+      XChangeProperty(dpy_, r.requestor, n.property, type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()));
     }
   } else {
     n.property = None;

@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include "x11_incr_sender.h"
+
 #include <functional>
 #include <string>
 
@@ -36,6 +38,7 @@ class X11Clipboard {
   std::string held_;  // the text we offer while `owned_`
   bool owned_ = false;
   Time since_ = CurrentTime;
+  X11IncrSender pieces_;  // our text to clients, where one request does not carry it
 };
 
 }  // namespace w32d

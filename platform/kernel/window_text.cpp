@@ -62,6 +62,14 @@ size_t W32CopyText(char* out, size_t size, const char* text) {
   return n;
 }
 
+bool W32CopyWholeText(char* out, size_t size, const char* text) {
+  const char* from = text ? text : "";
+  const size_t n = std::strlen(from);
+  if (!out || n >= size) return false;
+  std::memmove(out, from, n + 1);
+  return true;
+}
+
 std::string W32Utf8FromText(const char* text, size_t length) {
   std::string out;
   if (!text) return out;

@@ -1,7 +1,10 @@
 // Drives dialogs, message boxes and menus from a test.
 #include <katesting/dialog_driver.h>
+#include <win32/clipboard.h>
 #include <win32/controls.h>
+#include <win32/kernel.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,22 @@ std::vector<int> ControlsOver(HWND dialog, int id) {
     if (IntersectRect(&both, &mine, &theirs)) over.push_back(GetDlgCtrlID(c));
   }
   return over;
+}
+
+bool PutOnClipboard(const std::string &text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (!block) return false;
+  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  if (!OpenClipboard(nullptr)) {
+    GlobalFree(block);
+    return false;
+  }
+  EmptyClipboard();
+  const bool taken = SetClipboardData(CF_TEXT, block) != nullptr;
+  if (!taken) GlobalFree(block);
+  CloseClipboard();
+  return taken;
 }
 
 }  // namespace katesting

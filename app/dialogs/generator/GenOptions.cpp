@@ -2,6 +2,7 @@
 
 #include <afx/DDX.h>
 #include <afx/FieldChecks.h>
+#include <path_field.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <window_rect.h>
@@ -119,6 +120,7 @@ void CGenOptions::UpdateControls() {
   m_freq2 = Whole(*m_values.distortFrequency2);
   m_file = m_values.loopFile;
   UpdateData(FALSE);
+  LimitPathEdit(this, kFile, m_values.loopFileSize);
   const double nyquist = m_host.Nyquist();
   ::SendDlgItemMessageA(m_hWnd, kSlider1, TBM_SETPOS, TRUE, SliderPosition(m_freq1, nyquist));
   ::SendDlgItemMessageA(m_hWnd, kSlider2, TBM_SETPOS, TRUE, SliderPosition(m_freq2, nyquist));
@@ -131,22 +133,24 @@ void CGenOptions::UpdateControls() {
   Enable(m_hWnd, {1436, kFile, kBrowse}, loop);
 }
 
-void CGenOptions::Store() {
+bool CGenOptions::Store() {
   NormaliseType();
   const int code = *m_values.type;
   LevelOf(code) = m_level1;
   (code == 2 ? *m_values.distortFrequency1 : *m_values.toneFrequency) = m_freq1;
   *m_values.distortLevel2 = m_level2;
   *m_values.distortFrequency2 = m_freq2;
-  std::snprintf(m_values.loopFile, m_values.loopFileSize, "%s", static_cast<LPCTSTR>(m_file));
+  return TakePath(this, m_values.loopFile, m_values.loopFileSize, m_file);
 }
 
 bool CGenOptions::ReadAndStore() {
   const int signal = m_signal;
   if (!UpdateData(TRUE)) return false;
   m_signal = signal;  // a change of signal is the combo's own handler
-  Store();
-  return true;
+  if (Store()) return true;
+  m_file = m_values.loopFile;  // a file whose name is not kept stays unchosen
+  ::SetDlgItemTextA(m_hWnd, kFile, m_file);
+  return false;
 }
 
 void CGenOptions::ShowAndApplyLevel(int restart) { m_host.ShowAndApplyLevel(restart); }

@@ -78,8 +78,9 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
-  void Store();
-  // Reads and stores the controls; false when the data exchange refused them.
+  bool Store();
+  // Reads and stores the controls; false when the data exchange refused them or the signal file's name does
+  // not fit its setting (the user is told).
   bool ReadAndStore();
   void ShowAndApplyLevel(int restart);
   void OnSignalChange();

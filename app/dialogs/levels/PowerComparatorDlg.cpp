@@ -4,6 +4,7 @@
 #include "octave_band_rows.h"
 
 #include <afx/DDX.h>
+#include <path_field.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 
@@ -44,6 +45,7 @@ void CPowerComparatorDlg::PostNcDestroy() {
 BOOL CPowerComparatorDlg::OnInitDialog() {
   m_seconds = m_settings.m_powerFileInterval / 1000;
   CDialog::OnInitDialog();
+  LimitPathEdit(this, kFile, sizeof m_settings.m_powerFilePath);
   Refresh();
   return TRUE;
 }
@@ -109,14 +111,13 @@ void CPowerComparatorDlg::OnIntervalLeft() { StoreInterval(); }
 void CPowerComparatorDlg::OnFileLeft() {
   CString path;
   GetDlgItemText(kFile, path);
-  std::snprintf(m_settings.m_powerFilePath, sizeof m_settings.m_powerFilePath, "%s", static_cast<const char*>(path));
+  TakePath(nullptr, m_settings.m_powerFilePath, path);  // the field takes no longer one as typed; closing tells
 }
 
 void CPowerComparatorDlg::OnBrowse() {
   OnFileLeft();
   CString path = m_settings.m_powerFilePath;
-  if (BrowseTextFile(this, path))
-    std::snprintf(m_settings.m_powerFilePath, sizeof m_settings.m_powerFilePath, "%s", static_cast<const char*>(path));
+  if (BrowseTextFile(this, path)) TakePath(this, m_settings.m_powerFilePath, path);
   Refresh();
 }
 
@@ -127,7 +128,9 @@ void CPowerComparatorDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 void CPowerComparatorDlg::CloseWhenValid() {
-  OnFileLeft();
+  CString path;
+  GetDlgItemText(kFile, path);
+  if (!TakePath(this, m_settings.m_powerFilePath, path)) return;  // told; the window stays
   if (!UpdateData(TRUE)) return;  // the class library's message; the window stays
   m_settings.m_powerFileInterval = m_seconds * 1000;
   DestroyWindow();

@@ -3,6 +3,7 @@
 #include "browse_text_file.h"
 
 #include <afx/DDX.h>
+#include <path_field.h>
 #include <tqlog.h>
 #include <window_placement.h>
 #include <win32/controls.h>
@@ -48,6 +49,7 @@ BOOL CSplReadoutDlg::OnInitDialog() {
   for (const char* name : {"Fast", "Slow", "Inst"})
     ::SendDlgItemMessageA(m_hWnd, kSpeed, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   CDialog::OnInitDialog();  // shows the fields
+  LimitPathEdit(this, kFile, sizeof m_settings.m_splFilePath);
   SetDlgItemText(kCalibration, CalibrationText(m_state.impulse, m_settings.m_engDB));
   const bool weight = m_state.calibrated && !m_state.leqActive;
   for (int id : {kWeight, kWeightLabel}) ::EnableWindow(::GetDlgItem(m_hWnd, id), weight);
@@ -78,11 +80,11 @@ void CSplReadoutDlg::DoDataExchange(CDataExchange* dx) {
 
 void CSplReadoutDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
+  if (!TakePath(this, m_settings.m_splFilePath, m_file)) return;  // told; the window stays
   m_settings.m_splType = m_weight;
   m_settings.m_splAveraged = m_speed;
   m_settings.m_bMeterPeakHold = m_peak;
   m_settings.m_meterPeakDuration = static_cast<short>(m_holdTime);
-  std::snprintf(m_settings.m_splFilePath, sizeof m_settings.m_splFilePath, "%s", static_cast<const char*>(m_file));
   m_settings.m_splFileInterval = m_intervalSeconds * 1000;
   m_settings.m_bSplFileEnabled = m_logging;
   m_settings.m_alarmShortLevel = std::clamp(m_alarm1Level, -180, 180);
@@ -110,9 +112,8 @@ void CSplReadoutDlg::OnFileLeft() {
   OnFileLeftStore();
 }
 
-void CSplReadoutDlg::OnFileLeftStore() {
-  std::snprintf(m_settings.m_splFilePath, sizeof m_settings.m_splFilePath, "%s", static_cast<const char*>(m_file));
-}
+// Leaving the field keeps a path that fits (the field takes no longer one as typed); OK tells of one that does not.
+void CSplReadoutDlg::OnFileLeftStore() { TakePath(nullptr, m_settings.m_splFilePath, m_file); }
 
 void CSplReadoutDlg::OnIntervalLeft() {
   char text[32] = "";
@@ -127,9 +128,6 @@ void CSplReadoutDlg::OnLogging() { m_settings.m_bSplFileEnabled = IsDlgButtonChe
 void CSplReadoutDlg::OnBrowse() {
   OnFileLeft();
   CString path = m_file;
-  if (BrowseTextFile(this, path)) {
-    m_file = path;
-    OnFileLeftStore();
-  }
+  if (BrowseTextFile(this, path) && TakePath(this, m_settings.m_splFilePath, path)) m_file = path;
   SetDlgItemText(kFile, m_settings.m_splFilePath);
 }

@@ -3,6 +3,7 @@
 #include "browse_text_file.h"
 #include "time_fields.h"
 
+#include <path_field.h>
 #include <tqlog.h>
 #include <win32/controls.h>
 #include <win32/crt.h>
@@ -38,6 +39,8 @@ END_MESSAGE_MAP()
 
 BOOL CLeqReportDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  LimitPathEdit(this, kLogFile, sizeof m_settings.m_reportLogFile);
+  LimitPathEdit(this, kReportFile, sizeof m_settings.m_reportReportFile);
   const time_t now = w32_time(nullptr);
   SetPickerTime(m_hWnd, kFromDate, now);
   SetPickerTime(m_hWnd, kToDate, now);
@@ -160,6 +163,9 @@ void CLeqReportDlg::OnOK() { GotoDlgCtrl(GetDlgItem(kCreateReport)); }
 void CLeqReportDlg::OnCreateReport() {
   ReadControls();
   ValidateTimes();
+  // Files whose names the settings cannot keep whole are refused before anything is written.
+  if (!TakePath(this, m_settings.m_reportLogFile, m_logFile) || !TakePath(this, m_settings.m_reportReportFile, m_reportFile))
+    return;
   // The choices are kept even when the report then fails.
   m_settings.m_bReportIsL10 = m_options.l10;
   m_settings.m_bReportIsL50 = m_options.l50;
@@ -170,10 +176,6 @@ void CLeqReportDlg::OnCreateReport() {
   m_settings.m_reportAPercent = m_options.percent[0];
   m_settings.m_reportBPercent = m_options.percent[1];
   m_settings.m_reportCPercent = m_options.percent[2];
-  std::snprintf(m_settings.m_reportLogFile, sizeof m_settings.m_reportLogFile, "%s",
-                static_cast<const char*>(m_logFile));
-  std::snprintf(m_settings.m_reportReportFile, sizeof m_settings.m_reportReportFile, "%s",
-                static_cast<const char*>(m_reportFile));
 
   m_options.from = LocalTimeAt(PickerDate(m_hWnd, kFromDate), m_fromTime);
   m_options.to = LocalTimeAt(PickerDate(m_hWnd, kToDate), m_toTime);

@@ -8,6 +8,7 @@
 
 #include <OverwriteRefDlg.h>
 #include <message_ids.h>
+#include <path_field.h>
 #include <tqlog.h>
 #include <weighting_curve.h>
 #include <win32/controls.h>
@@ -61,6 +62,7 @@ CLeqSettingsDlg::CLeqSettingsDlg(ITimedHost& host, CWnd* parent)
 
 BOOL CLeqSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  LimitPathEdit(this, kFileName, sizeof m_settings.m_logFilePath);
   const int lastType = m_settings.m_logCurrentType;
   m_values.type = lastType >= 1 && lastType <= 3 ? lastType : 1;
   m_values.startMode = 0;
@@ -227,7 +229,9 @@ bool CLeqSettingsDlg::LogCanStart() {
     m_host.MessageId(kLeqLogNeedsCalibration, "");
     return false;
   }
-  if ((m_values.type == 2 || m_values.type == 3) && !LogFileCanBeCreated(m_file)) {
+  // A log file whose name the settings cannot keep whole would be another file.
+  const bool fits = static_cast<size_t>(m_file.GetLength()) < sizeof m_settings.m_logFilePath;
+  if ((m_values.type == 2 || m_values.type == 3) && (!fits || !LogFileCanBeCreated(m_file))) {
     m_host.MessageId(kLogFileNotCreated, m_file);
     GotoDlgCtrl(GetDlgItem(kFileName));
     return false;

@@ -23,15 +23,7 @@ std::string Clipboard() {
   return block ? text : "(none)";
 }
 
-void SetClipboard(const std::string &text) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  ASSERT_NE(SetClipboardData(CF_TEXT, block), nullptr);
-  CloseClipboard();
-}
+void SetClipboard(const std::string &text) { ASSERT_TRUE(katesting::PutOnClipboard(text)); }
 
 class EditClipboard : public DialogFixture {
  public:

@@ -3,6 +3,7 @@
 // Keys go through the server (XTest), with openbox and, with KA_TEST_WINDOW_MANAGER=none, without it.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
+#include <katesting/dialog_driver.h>
 #include <katesting/ui_driver.h>
 #include <katesting/wait.h>
 #include <katesting/window_manager.h>
@@ -36,6 +37,8 @@ class OtherClient {
     clipboard_ = XInternAtom(x_, "CLIPBOARD", False);
     property_ = XInternAtom(x_, "OTHER_PASTE", False);
     utf8_ = XInternAtom(x_, "UTF8_STRING", False);
+    incr_ = XInternAtom(x_, "INCR", False);
+    XSelectInput(x_, w_, PropertyChangeMask);
     XSync(x_, False);
     thread_ = std::thread([this] { run(); });
   }
@@ -61,10 +64,13 @@ class OtherClient {
     XSetSelectionOwner(x_, clipboard_, w_, CurrentTime);
     XSync(x_, False);
   }
-  // Asks the holder for the clipboard as `target`; answered() once its answer came.
-  void ask(const char *target) {
+  // Asks the holder for the clipboard as `target`; answered() once its answer came (all of it, when it comes in
+  // pieces). With `stallAfter`, a text in pieces is read no further than that many pieces.
+  void ask(const char *target, int stallAfter = -1) {
     std::lock_guard<std::mutex> l(lock_);
     answered_ = false;
+    pieces_ = 0;
+    stallAfter_ = stallAfter;
     XConvertSelection(x_, clipboard_, XInternAtom(x_, target, False), property_, w_, CurrentTime);
     XFlush(x_);
   }
@@ -79,6 +85,15 @@ class OtherClient {
   Atom answerType() const {
     std::lock_guard<std::mutex> l(lock_);
     return answerType_;
+  }
+  // How many pieces the last answer came in (0: in one property), and the size INCR announced.
+  int pieces() const {
+    std::lock_guard<std::mutex> l(lock_);
+    return pieces_;
+  }
+  long announced() const {
+    std::lock_guard<std::mutex> l(lock_);
+    return announced_;
   }
   std::vector<Atom> answerAtoms() const {
     std::lock_guard<std::mutex> l(lock_);
@@ -99,8 +114,14 @@ class OtherClient {
           if (e.type == SelectionRequest) answerRequest(e.xselectionrequest);
           if (e.type == SelectionNotify && e.xselection.requestor == w_) {
             read(e.xselection.property);
-            answered_ = true;
+            incoming_ = answerType_ == incr_ && answer_.size() == sizeof(long);
+            announced_ = incoming_ ? *reinterpret_cast<const long *>(answer_.data()) : 0;
+            if (incoming_) answer_.clear();  // reading the property deleted it: the first piece follows
+            answered_ = !incoming_;
           }
+          if (e.type == PropertyNotify && incoming_ && e.xproperty.window == w_ && e.xproperty.atom == property_ &&
+              e.xproperty.state == PropertyNewValue && pieces_ != stallAfter_)
+            readPiece();
         }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -122,6 +143,14 @@ class OtherClient {
     XSendEvent(x_, n.requestor, False, 0, reinterpret_cast<XEvent *>(&n));
     XFlush(x_);
   }
+  void readPiece() {
+    const std::string sofar = answer_;
+    read(property_);
+    incoming_ = !answer_.empty();
+    answered_ = !incoming_;
+    if (incoming_) ++pieces_;
+    answer_ = sofar + answer_;
+  }
   void read(Atom property) {
     answer_.clear();
     answerType_ = None;
@@ -137,9 +166,11 @@ class OtherClient {
 
   Display *x_;
   ::Window w_ = 0;
-  Atom clipboard_ = None, property_ = None, utf8_ = None, answerType_ = None;
+  Atom clipboard_ = None, property_ = None, utf8_ = None, incr_ = None, answerType_ = None;
   std::string held_, answer_;
-  bool answered_ = false;
+  bool answered_ = false, incoming_ = false;
+  int pieces_ = 0, stallAfter_ = -1;
+  long announced_ = 0;
   mutable std::mutex lock_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -222,6 +253,27 @@ TEST(X11Clipboard, TextGoesBothWaysBetweenAFieldAndAnotherClient) {
 
   DestroyWindow(main);
   XCloseDisplay(x);
+}
+
+// Text longer than one request goes to the client that asks for it in pieces, and a client that stops reading
+// holds up nothing: the program goes on answering.
+TEST(X11Clipboard, LongTextGoesInPiecesAndAClientThatStopsReadingHoldsNothingUp) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  OtherClient other(katesting::SharedDesktop()), stalled(katesting::SharedDesktop());
+  ASSERT_TRUE(other.ok() && stalled.ok());
+  std::string text;
+  for (int i = 0; text.size() < (1u << 20); ++i) text += "line " + std::to_string(i) + " é 中\n";
+  ASSERT_TRUE(katesting::PutOnClipboard(text));
+  ASSERT_TRUE(PumpUntil([&] { return other.programHolds(); }));
+
+  stalled.ask("UTF8_STRING", 1);  // takes one piece, then reads no more
+  EXPECT_TRUE(PumpUntil([&] { return stalled.pieces() == 1; }));
+  other.ask("UTF8_STRING");
+  ASSERT_TRUE(PumpUntil([&] { return other.answered(); }));
+  EXPECT_EQ(other.announced(), static_cast<long>(text.size()));
+  EXPECT_GT(other.pieces(), 1);
+  EXPECT_EQ(other.answerType(), other.atom("UTF8_STRING"));
+  EXPECT_TRUE(other.answer() == text) << other.answer().size() << " of " << text.size() << " bytes";
 }
 
 }  // namespace

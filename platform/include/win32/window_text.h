@@ -18,5 +18,8 @@ W32_API std::string W32CutText(const std::string& text, size_t maxBytes);
 // Copies the whole characters of null-terminated text that fit into `size` bytes with the terminator, and
 // the terminator (nothing with size 0; null text copies as empty); returns the bytes copied.
 W32_API size_t W32CopyText(char* out, size_t size, const char* text);
+// Copies null-terminated text with its terminator into `size` bytes only when all of it fits: a path or a name
+// cut short names something else. False, and `out` as it was, when it does not fit (null text copies as empty).
+W32_API bool W32CopyWholeText(char* out, size_t size, const char* text);
 // Such text as well-formed UTF-8.
 W32_API std::string W32Utf8FromText(const char* text, size_t length);

@@ -123,4 +123,13 @@ TEST(Utf, WindowTextIsCutBetweenCharacters) {
   EXPECT_EQ(W32CopyText(small, sizeof small, nullptr), 0u);
   EXPECT_STREQ(small, "");
   EXPECT_EQ(W32CopyText(small, 0, "abc"), 0u);
+
+  // A path goes whole or not at all: the field keeps what it held.
+  char path[8] = "old";
+  EXPECT_FALSE(W32CopyWholeText(path, sizeof path, "/tmp/abc"));
+  EXPECT_STREQ(path, "old");
+  EXPECT_TRUE(W32CopyWholeText(path, sizeof path, "/tmp/ab"));
+  EXPECT_STREQ(path, "/tmp/ab");
+  EXPECT_TRUE(W32CopyWholeText(path, sizeof path, nullptr));
+  EXPECT_STREQ(path, "");
 }

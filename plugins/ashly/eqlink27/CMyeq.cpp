@@ -144,7 +144,7 @@ void CMyeq::CopySnapshot() { m_reference.assign(m_channel.Record(), m_channel.Re
 int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
   if (m_channel.model != kModelGraphic && m_channel.model != kModelParametric) return 0;
   const std::string name = comment.empty() ? plugin::EqpFileTitle(path) : comment;
-  return StoreProgramAs(path, ashly::WriteProgramFile(m_channel, name), name.substr(0, plugin::kEqpCommentMax)) ? 1 : 0;
+  return StoreProgramAs(path, ashly::WriteProgramFile(m_channel, name), ProgramNameOf(path, comment)) ? 1 : 0;
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {

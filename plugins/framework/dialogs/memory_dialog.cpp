@@ -197,7 +197,7 @@ bool CMemoryTableDlg::TakeNumber() {
 void CMemoryTableDlg::OnUnit() {
   if (!TakeNumber()) return;
   const int number = m_number;
-  if (m_table.unitNameLength > 0 && !IsUnitName(Name())) {
+  if (m_table.unitNameLength > 0 && !m_table.unitMapsLetters && !IsUnitName(Name())) {
     Tell("Invalid character in program name.", 0);
     return;
   }

@@ -53,6 +53,8 @@ struct MemoryDialogTable {
   // name edit takes no more when typed into, and the unit button refuses a name with another letter with "Invalid
   // character in program name.".
   int unitNameLength = 0;
+  // The device maps a letter its unit lacks to a blank: such a name is not refused.
+  bool unitMapsLetters = false;
   // What the unit button says of a number outside the range: "{first}" and "{last}" stand for the range.
   std::string rangeText;
   UINT rangeFlags = 0;

@@ -4,23 +4,19 @@
 
 namespace plugin {
 
-namespace {
+bool PrintableAscii(char32_t letter) { return letter >= 0x20 && letter <= 0x7E; }
 
-bool Printable(char32_t c) { return c >= 0x20 && c <= 0x7E; }
-
-}  // namespace
-
-bool IsUnitName(const std::string& name) {
+bool IsUnitName(const std::string& name, UnitLetters has) {
   for (size_t at = 0; at < name.size();)
-    if (!Printable(W32DecodeText(name.data(), name.size(), &at))) return false;
+    if (!has(W32DecodeText(name.data(), name.size(), &at))) return false;
   return true;
 }
 
-std::string UnitName(const std::string& name, size_t maxChars) {
+std::string UnitName(const std::string& name, size_t maxChars, UnitLetters has) {
   std::string out;
   for (size_t at = 0; at < name.size() && out.size() < maxChars;) {
     const char32_t c = W32DecodeText(name.data(), name.size(), &at);
-    out += Printable(c) ? static_cast<char>(c) : ' ';
+    out += has(c) ? static_cast<char>(c) : ' ';
   }
   return out;
 }

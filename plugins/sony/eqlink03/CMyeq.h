@@ -119,8 +119,9 @@ public:
   // The Recall Memory and Store Memory dialogs over the host's window, with the host busy.
   PLUGIN_MEMORY_DIALOG_SLOTS;
   const sony::SonyUnitMemories& UnitMemories() const { return Memories(); }
-  // A name as the unit takes it: 21 characters, control characters, "(" and
-  // characters above 125 replaced by blanks.
+  // A name as the unit takes it: its first 21 letters, each letter the unit
+  // lacks (control characters, "(", anything above 125) as one blank, padded
+  // with blanks to 21.
   static std::string CleanMemoryName(const std::string& name);
 
   // The EQ panel: the bar's and the EQ window's controls from the model, and

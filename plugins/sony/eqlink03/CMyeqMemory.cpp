@@ -4,6 +4,7 @@
 #include <afx/ModuleState.h>
 #include <eqp_header.h>
 #include <tqlog.h>
+#include <unit_name.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
 
@@ -22,13 +23,14 @@ const plugin::ProgramFileForm kFiles = {
 
 void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTime); }
 
+namespace {
+// The unit's name letters: "(" starts a frame and "~" is none of its letters.
+bool NameLetter(char32_t c) { return c >= 32 && c <= 125 && c != '('; }
+}  // namespace
+
 std::string CMyeq::CleanMemoryName(const std::string& name) {
-  std::string clean = name.substr(0, kMemoryNameSize);
+  std::string clean = plugin::UnitName(name, kMemoryNameSize, NameLetter);
   clean.resize(kMemoryNameSize, ' ');
-  for (char& c : clean) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u > 125 || c == '(') c = ' ';
-  }
   return clean;
 }
 

@@ -76,5 +76,10 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
       return true;
     };
   }
-  return {plugin::NumberedMemoryTable(kControls, store, store ? 2 : 1, kMemories), c};
+  plugin::MemoryDialogTable table = plugin::NumberedMemoryTable(kControls, store, store ? 2 : 1, kMemories);
+  if (store) {
+    table.unitNameLength = static_cast<int>(kMemoryNameSize);
+    table.unitMapsLetters = true;
+  }
+  return {table, c};
 }

@@ -65,6 +65,8 @@ void PressButton(HWND dialog, int id);
 void ClickButton(HWND dialog, int id);
 // Chooses a combo box item by its text (prefix, as CB_SELECTSTRING) and notifies as a user's choice does.
 bool ChooseComboItem(HWND dialog, int id, const std::string &text);
+// Puts text on the program's clipboard as a program does (open, empty, set, close); false when refused.
+bool PutOnClipboard(const std::string &text);
 // An up-down control's step as the control reports it to its parent (negative delta: up).
 void StepUpDown(HWND parent, int id, int delta);
 // The child dialog of an explorer file dialog that holds the template control id (null when none).

@@ -188,6 +188,26 @@ TEST_F(LevelsInProgram, SplReadoutOptions) {
   EXPECT_EQ(a.m_splFileInterval, 7000);
   EXPECT_EQ(a.m_alarmShortLevel, 180);
 
+  // The log file's field takes no more than the setting keeps; a longer path put there otherwise is refused
+  // with the class library's message for a bad path, and the log keeps its file rather than one cut short.
+  std::string longPath = test_registry::folder() + "/";
+  while (longPath.size() < sizeof a.m_splFilePath) longPath += "\xC3\xA9t\xC3\xA9/";
+  LRESULT limit = 0;
+  bool stayed = false;
+  modals.on(439, [&](HWND dialog) {
+    limit = ::SendDlgItemMessageA(dialog, 1772, EM_GETLIMITTEXT, 0, 0);
+    SetItemText(dialog, 1772, longPath + "spl.txt");
+    PressButton(dialog, IDOK);
+    stayed = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+    ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  Command(CKaView::kCmdSplType);
+  EXPECT_EQ(limit, static_cast<LRESULT>(sizeof a.m_splFilePath - 1));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(boxes.count(), 1);
+  EXPECT_NE(boxes.at(0).text.find("contains an incorrect path"), std::string::npos) << boxes.at(0).text;
+  EXPECT_EQ(a.m_splFilePath, log);
+
   a.m_engDB = 100.0f;
   a.m_yNormalMin = 0.0f;
   a.m_yNormalMax = 120.0f;

@@ -4,6 +4,7 @@
 #include <eqp_file_io.h>
 #include <eqp_header.h>
 #include <tqlog.h>
+#include <win32/window_text.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,7 +66,7 @@ int CMyeq::StoreProgramFile(const std::string& path, const std::string& typed) {
   file.configuration = std::max(m_configuration, 0);
   file.comment = typed.empty() ? plugin::EqpFileTitle(path) : typed;
   if (!DeviceObject::StoreProgramFile(path, WriteProgramFile(file))) return 0;
-  m_programName = file.comment.substr(0, plugin::kEqpCommentMax);
+  m_programName = W32CutText(file.comment, plugin::kEqpCommentMax);
   TakeSnapshot();
   m_lastFolder = plugin::EqpFolderOf(path);
   return 1;
@@ -103,7 +104,7 @@ int CMyeq::RecallProgramFile(const std::string& path, bool inputs, bool outputs)
     m_model.channel[c] = file.program.channel[c];
     m_model.filters[c] = file.program.filters[c];
   }
-  m_programName = (file.comment.empty() ? plugin::EqpFileTitle(path) : file.comment).substr(0, plugin::kEqpCommentMax);
+  m_programName = W32CutText(file.comment.empty() ? plugin::EqpFileTitle(path) : file.comment, plugin::kEqpCommentMax);
   TakeSnapshot();
   if (small) m_protocol.SendConfig(m_configuration + 1);
   if (inputs)

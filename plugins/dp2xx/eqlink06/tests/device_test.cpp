@@ -160,6 +160,9 @@ TEST_F(Dp2xxMidi, ProgramFilesGoOutWholeAndComeBackOrAreRefused) {
   const Bytes bytes((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(bytes.size(), kProgramFileSize);
   EXPECT_EQ(device->ProgramTitle(), "Main system");
+  // A comment longer than a program name names it up to its last whole letter that fits.
+  ASSERT_EQ(device->StoreProgramFile(File("long.eqp"), std::string(78, 'a') + "\xC3\xA9" "b"), 1);
+  EXPECT_EQ(device->ProgramTitle(), std::string(78, 'a'));
 
   // Loaded back: the model equals what was saved, and every channel goes to the unit.
   const Program saved = device->Model();

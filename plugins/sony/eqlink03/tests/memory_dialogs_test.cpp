@@ -166,6 +166,29 @@ TEST_F(MemoryDialogs, StoreRefusesMemoryOneGuardsProtectionAndSendsCleanNameAndF
   EXPECT_EQ(dev().LastMemoryNumber(), 3);
 }
 
+// A name reaches the unit whole in its character set: each letter the unit lacks is one blank, however many
+// bytes it takes, the 21 letters are never cut inside one, and the name edit takes no more than 21.
+TEST_F(MemoryDialogs, StoredNamesMapEachLetterTheUnitLacksToOneBlank) {
+  EXPECT_EQ(CMyeq::CleanMemoryName("Caf\xC3\xA9 \xE4\xB8\xAD~live"), "Caf    live          ");
+  EXPECT_EQ(CMyeq::CleanMemoryName("abcdefghijklmnopqrs\xE4\xB8\xADtu"), "abcdefghijklmnopqrs t");
+
+  dev().SetNoLoadTime(true);
+  katesting::ModalHandlers modals;
+  LRESULT limit = 0;
+  modals.on(351, [&](HWND dialog) {
+    limit = SendDlgItemMessageA(dialog, 1400, EM_GETLIMITTEXT, 0, 0);
+    katesting::SetItemText(dialog, 1403, "4");
+    katesting::SetItemText(dialog, 1400, "Saal \xC3\xA9t\xC3\xA9 \xE4\xB8\xAD");
+    katesting::PressButton(dialog, 1470);
+  });
+  dev().DoStoreDialog();
+  EXPECT_EQ(limit, 21);
+  EXPECT_TRUE(rig.host.messages.empty());
+  rig.Run(1000);
+  EXPECT_EQ(rig.unit.Memory(4).name, "Saal  t              ");
+  EXPECT_EQ(std::string(dev().UnitMemories().entries[3].name), "Saal  t              ");
+}
+
 TEST_F(MemoryDialogs, DiskStoreAndRecallGoThroughTheFileDialogsWithCommentAndPreview) {
   dev().SetNoLoadTime(true);
   const std::string folder = rig.registry.folder() + "/";
