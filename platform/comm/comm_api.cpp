@@ -1,9 +1,12 @@
 // The serial-port calls of the system interface, on SerialPort objects that
 // live in the kernel's handle table.
 #include <win32/comm.h>
+#include <win32/comm_name.h>
 #include <win32/handles.h>
 #include <win32/kernel.h>
 #include <win32/registry.h>
+
+#include <sys/stat.h>
 
 #include <cctype>
 #include <string>
@@ -17,7 +20,7 @@ namespace {
 // A port as a kernel object: ReadFile, WriteFile and CloseHandle reach it
 // through the handle table.
 struct CommObject : W32Object {
-  explicit CommObject(std::unique_ptr<SerialPort> p) : port(std::move(p)) {}
+  CommObject(std::unique_ptr<SerialPort> p, unsigned n) : port(std::move(p)), number(n) {}
 
   BOOL Read(void *buf, DWORD n, DWORD *got) override {
     DWORD count = 0;
@@ -36,6 +39,8 @@ struct CommObject : W32Object {
   }
 
   std::unique_ptr<SerialPort> port;
+  // The port number it was opened by ("COMn").
+  unsigned number;
 };
 
 SerialPort *PortOf(HANDLE h) {
@@ -97,7 +102,7 @@ HANDLE OpenCommDevice(const char *name, DWORD, DWORD, DWORD) {
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE h = W32InsertObject(new CommObject(std::move(port)));
+  HANDLE h = W32InsertObject(new CommObject(std::move(port), n));
   return h ? h : INVALID_HANDLE_VALUE;
 }
 
@@ -196,6 +201,14 @@ BOOL WaitCommEvent(HANDLE file, LPDWORD events, void *overlapped) {
 
 DWORD W32CommLineLog(LPCSTR devicePath, W32COMMLINEEVENT *events, DWORD max) {
   return devicePath ? CopyLineLog(devicePath, events, max) : 0;
+}
+
+BOOL W32CommNameMoved(HANDLE file) {
+  auto *object = dynamic_cast<CommObject *>(W32LookupObject(file));
+  if (!object) return Result(ERROR_INVALID_HANDLE);
+  const std::string path = DevicePath(object->number);
+  struct stat named {};
+  return ::stat(path.c_str(), &named) == 0 && !object->port->Holds(path);
 }
 
 void W32CommClearLineLog(LPCSTR devicePath) {

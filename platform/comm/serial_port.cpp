@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -383,6 +384,12 @@ DWORD SerialPort::Purge(DWORD flags) {
   if ((flags & PURGE_RXCLEAR) && tcflush(fd_, TCIFLUSH) != 0) return ERROR_IO_DEVICE;
   if ((flags & PURGE_TXCLEAR) && tcflush(fd_, TCOFLUSH) != 0) return ERROR_IO_DEVICE;
   return ERROR_SUCCESS;
+}
+
+bool SerialPort::Holds(const std::string &path) const {
+  struct stat named {}, held {};
+  if (::stat(path.c_str(), &named) != 0 || ::fstat(fd_, &held) != 0) return false;
+  return named.st_dev == held.st_dev && named.st_ino == held.st_ino && named.st_rdev == held.st_rdev;
 }
 
 DWORD SerialPort::ClearError(DWORD &errors, COMSTAT &status) {

@@ -28,6 +28,9 @@ class SerialPort {
   SerialPort &operator=(const SerialPort &) = delete;
 
   const std::string &Path() const { return path_; }
+  // Whether path (followed through its links) names the device this port holds: the same file
+  // system, inode and device number. False when path leads nowhere.
+  bool Holds(const std::string &path) const;
 
   // The kernel keeps its own tty buffers; the sizes are recommendations only.
   DWORD SetupQueues(DWORD inQueue, DWORD outQueue);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <build_numbers.h>
+#include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
 #include <kaunits/bss_unit.h>
@@ -14,6 +15,7 @@
 #include <kaunits/jbl_unit.h>
 #include <kaunits/kt_unit.h>
 #include <kaunits/midi_line.h>
+#include <kaunits/richmond_unit.h>
 #include <kaunits/symetrix_unit.h>
 #include <kaunits/tc1128_unit.h>
 #include <kaunits/varicurve_unit.h>
@@ -122,6 +124,12 @@ const Case kCases[] = {
      "Rack",
      true,
      [] { return std::make_unique<UnitOn<kaunits::AshlyUnit, OnMidiLine<kaunits::AshlyUnit>>>(); }},
+    {"Richmond",
+     {EQLINK30_PATH, "eqlink30", "{A4AC9A64-5C5F-11d3-9D4C-0050046ED4E6}", "Richmond Sound Design eqlink30"},
+     "ID 1",
+     "Matrix",
+     true,
+     [] { return std::make_unique<UnitOn<kaunits::RichmondUnit, OnMidiLine<kaunits::RichmondUnit>>>(1); }},
 };
 
 // The registry of each test comes first: the host's settings and the serial ports live in it.
@@ -149,6 +157,8 @@ protected:
       services.midiPort = W32_MIDI_VIRTUAL_PORTS;  // the first device after the virtual ports
     }
     Install(c.build, c.portText, {{c.device, 255, 1}});
+    // A note at the unit's first answer (the Richmond's on its firmware) is read and closed, as a user does.
+    modals.on(136, [](HWND note) { katesting::PressButton(note, IDOK); });
     StartHost();
   }
   void TearDown() override {
@@ -180,6 +190,7 @@ protected:
     return Device()->IsDetected() != S_OK && eq->GetTitleText().Find("[No Device Found]") >= 0;
   }
 
+  katesting::ModalHandlers modals;
   std::unique_ptr<UnitLine> line;
   std::string m_link;  // the raw MIDI device's name, in a folder of the test's own
 

@@ -7,6 +7,7 @@
 
 #include <line_device.h>
 #include <panel_slot.h>
+#include <recall_read_back.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
 #include <window_place.h>
@@ -57,6 +58,9 @@ public:
   void QueueMessage(int id, int channel, int value = 0);
   void SendIdRequest() override;
   void RequestAllParameters();
+  // Whether a command of this id waits in the queue; whether a read the unit will be sent does.
+  bool Queued(int id) const;
+  bool ReadQueued() const;
   // One complete reply: false when it was refused.
   int ProcessMessage(const uint8_t* reply, size_t length) override;
   bool ParsePortDescription(const char* text) override;
@@ -177,6 +181,10 @@ private:
   int m_responseTimer = 0;
   int m_pollTimer = 0;
   bool m_readBackDue = false;  // the poll is set short and no send puts it off
+  // A recalled memory counts as stored once the whole unit has been read after the recall's answer:
+  // the read that starts next (the poll) is the memory's.
+  bool m_recallAnswered = false;
+  plugin::RecallReadBack m_recallRead;
   std::list<biamp::QueuedCommand> m_queue;
   std::string m_received;
   CSerialPort m_port;

@@ -328,6 +328,8 @@ int CMyeq::StepMatrixGain(int channel, int matrix, int input, bool up) {
 int CMyeq::RecallMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
   for (int c = 0; c < Outputs(); ++c) QueueMessage(kRecallMemory, c, memory);
+  m_recallRead.Sent();
+  m_recallAnswered = false;
   m_programName = "Program " + std::to_string(memory);
   TakeSnapshot();
   return 1;

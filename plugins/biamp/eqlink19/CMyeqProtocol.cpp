@@ -5,6 +5,7 @@
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -101,6 +102,10 @@ void CMyeq::SendIdRequest() {
   _log(128, "CMyeq::SendIdRequest\n");
   m_readBackDue = false;
   m_pollTimer = kPollMs;
+  if (m_recallAnswered) {
+    m_recallAnswered = false;
+    m_recallRead.Answered();
+  }
   RequestAllParameters();
 }
 
@@ -125,6 +130,17 @@ void CMyeq::RequestAllParameters() {
       QueueMessage(kReadMatrix, c, 0);
       QueueMessage(kReadMatrix, c, 1);
     }
+}
+
+bool CMyeq::Queued(int id) const {
+  return std::any_of(m_queue.begin(), m_queue.end(), [id](const QueuedCommand& entry) { return entry.id == id; });
+}
+
+bool CMyeq::ReadQueued() const {
+  return std::any_of(m_queue.begin(), m_queue.end(), [this](const QueuedCommand& entry) {
+    return PriorityOf(entry.id) == 0 &&
+           (entry.id != kReadFilter || FilterReadWanted(m_model.channel[entry.channel & 1], entry.value, TwoChannels()));
+  });
 }
 
 void CMyeq::ReadSerial() {
@@ -184,6 +200,8 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   for (QueuedCommand& entry : m_queue) entry.retries = 0;
   m_queue.pop_front();
   m_responseTimer = 0;
+  if (head.id == kRecallMemory && !Queued(kRecallMemory)) m_recallAnswered = true;
+  if (PriorityOf(head.id) == 0 && !ReadQueued()) m_recallRead.SettingsRead(*this);
   NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   UpdateSystemControl();
   if (reportedType >= 0 && reportedType != m_unitType) {

@@ -179,6 +179,7 @@ void CMyeq::RecallProgram(int index) {
   if (Is480()) Queue(90, index, 0, "");
   else m_pendingRecall = index;
   m_recallPending = true;
+  m_recallRead.Sent();
   ResetProgram();
   m_programName = W32CutText(m_names[index], plugin::kEqpCommentMax);
   TakeSnapshot();

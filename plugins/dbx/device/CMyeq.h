@@ -6,6 +6,7 @@
 
 #include <connected_device.h>
 #include <panel_slot.h>
+#include <recall_read_back.h>
 #include <window_place.h>
 #include <serial_port.h>
 
@@ -183,6 +184,9 @@ private:
   int m_connectState = 0;
   int m_pendingRecall = -1;
   bool m_recallPending = false;
+  // A recalled memory counts as stored once the program read that the unit's end of the recall starts
+  // has come back (its last answer: the names' count).
+  plugin::RecallReadBack m_recallRead;
   // 480: online, addressing and presence.
   bool m_online = false;
   Addressing m_addressing = Addressing::kLost;

@@ -411,7 +411,10 @@ void CMyeq::HandleReply(const FrameView& frame) {
         m_names[frame.Byte(6)] = name;
       }
       break;
-    case 89: SendIdRequest(); break;
+    case 89:
+      m_recallRead.Answered();
+      SendIdRequest();
+      break;
     case 91:
       if (m_recallPending) {
         Queue(92, 0, 0, "");
@@ -428,6 +431,7 @@ void CMyeq::HandleReply(const FrameView& frame) {
         m_further = std::min<int>(frame.Word(8), kNameSlots - m_overwritable);
         for (int i = 0; i < m_overwritable + m_further; ++i) Queue(86, i, 0, "");
       }
+      m_recallRead.SettingsRead(*this);
       break;
     case 117:
       if (frame.Has(6, 7) && IsBlock(frame.Byte(6))) {

@@ -290,4 +290,24 @@ TEST_F(DbxHostEndToEnd, PanelInTheHostsBarAndTheEqWindow) {
   eq->Close();
 }
 
+// A memory recalled from the bar is the program once the unit's settings have been read back after it.
+TEST_F(DbxHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {
+  ASSERT_EQ(eq->Open("Drive Rack", "Top Left"), 1);
+  AnnounceAndRead();
+  for (int m = 0; m < 8; ++m) unit.Memory(m) = unit.Image();
+  const float stored = EditGainBeforeRecall(1, 4.5f);
+  ASSERT_TRUE(RunUntil([&] { return unit.Image().Word(5, 7) == 33; }));
+  HWND bar = MakeBar();
+  ASSERT_EQ(Device()->SetDialogBar(bar), S_OK);
+  unit.ClearReceived();
+  RecallFromBar(bar, 4430, 1094, 1096, "1");
+  // The read after the recall ends with the names, one by one.
+  ExpectRecalledProgramUnmarked(1, stored, 4.5f, [&] {
+    const std::vector<int> ids = unit.ReceivedIds();
+    return std::count(ids.begin(), ids.end(), 86) == static_cast<long>(unit.Names().size());
+  });
+  ::DestroyWindow(bar);
+  eq->Close();
+}
+
 }  // namespace

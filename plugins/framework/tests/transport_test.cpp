@@ -27,12 +27,12 @@ protected:
     EnterAsCom4(peer);
   }
   // The peer's terminal entered as serial port COM 4.
-  static void EnterAsCom4(const PtyPeer& line) {
+  static void EnterAsCom4(const PtyPeer& line) { EnterAsCom4(line.DevicePath()); }
+  static void EnterAsCom4(const std::string& path) {
     HKEY key = nullptr;
     RegCreateKeyEx(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                    nullptr);
-    RegSetValueEx(key, "COM4", 0, REG_SZ, reinterpret_cast<const BYTE*>(line.DevicePath().c_str()),
-                  static_cast<DWORD>(line.DevicePath().size() + 1));
+    RegSetValueEx(key, "COM4", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), static_cast<DWORD>(path.size() + 1));
     RegCloseKey(key);
   }
   // Bytes written by the peer reach the port's queue a moment later; a loaded
@@ -137,6 +137,40 @@ TEST_F(Transport, GoneLineIsReplacedByTheOneItsNameLeadsTo) {
   again.Send({0xF0, 0x07, 0xF7});
   ASSERT_TRUE(katesting::WaitUntil([&] { return port.GetInQueue() >= 3; }, {}, katesting::WaitLimitMs(), 1));
   EXPECT_EQ(port.ReadTimeout(), 500u);
+}
+
+// The unit's line still works but answers nothing, and its name has come to lead to another terminal (the
+// name's entry re-pointed, or a link on the way): once a write has gone unanswered for a second the port
+// takes the line the name leads to now. While the name still leads to the line held, that one is kept.
+TEST_F(Transport, UnansweredLineIsReplacedWhenItsNameLeadsElsewhere) {
+  const BYTE id[3] = {0xF0, 0x06, 0xF7};
+  const std::string link = registry.folder() + "/com4";
+  for (const bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "the link re-pointed" : "the entry re-pointed");
+    PtyPeer held, next;
+    if (throughLink) {
+      ASSERT_TRUE(held.LinkAt(link));
+    }
+    EnterAsCom4(throughLink ? link : held.DevicePath());
+    CSerialPort line;
+    ASSERT_TRUE(line.Open(4, "19200,n,8,1"));
+    ASSERT_TRUE(line.Write(id, 3));
+    usleep(1500 * 1000);  // unanswered, but the name still leads here
+    ASSERT_TRUE(line.Write(id, 3));
+    EXPECT_EQ(held.Receive(6, 2000), Bytes({0xF0, 0x06, 0xF7, 0xF0, 0x06, 0xF7}));
+    if (throughLink) {
+      ASSERT_TRUE(next.LinkAt(link));
+    } else {
+      EnterAsCom4(next);
+    }
+    ASSERT_TRUE(katesting::WaitUntil([&] { return line.Write(id, 3) && !next.ReceiveAvailable(0).empty(); }, {},
+                                     katesting::WaitLimitMs(), 100));
+    next.Send({0xF0, 0x07, 0xF7});
+    EXPECT_TRUE(katesting::WaitUntil([&] { return line.GetInQueue() >= 3; }, {}, katesting::WaitLimitMs(), 1));
+    held.ReceiveAvailable(0);
+    ASSERT_TRUE(line.Write(id, 3));
+    EXPECT_TRUE(held.ReceiveAvailable(200).empty());
+  }
 }
 
 TEST_F(Transport, RingKeepsOneCopyOfAPendingMessageAndHoldsNinetyNine) {

@@ -1,6 +1,7 @@
 #include "serial_port.h"
 
 #include <win32/comm.h>
+#include <win32/comm_name.h>
 
 CSerialPort::~CSerialPort() { Close(); }
 
@@ -37,23 +38,33 @@ HANDLE CSerialPort::OpenLine() {
   return handle;
 }
 
-void CSerialPort::ReplaceGoneLine() {
+void CSerialPort::ReplaceLostLine() {
   DWORD errors = 0;
   COMSTAT status{};
-  if (!IsOpen() || m_settings.empty() || ClearCommError(m_handle, &errors, &status)) {
+  if (!IsOpen() || m_settings.empty()) {
     m_triedSinceGone = false;
     return;
   }
+  const bool gone = !ClearCommError(m_handle, &errors, &status);
+  if (!gone && status.cbInQue > 0) m_awaiting = false;
   const DWORD now = GetTickCount();
+  const bool unanswered = m_awaiting && now - m_writtenAt >= kGoneRetryMs;
+  if (!gone && !unanswered) {
+    m_triedSinceGone = false;
+    return;
+  }
   if (m_triedSinceGone && now - m_goneTriedAt < kGoneRetryMs) return;
   m_triedSinceGone = true;
   m_goneTriedAt = now;
-  // The name may still lead to the gone line, which is held here: that one is refused.
+  // A line that works is left while its name still leads to it; a gone one's name may still lead to
+  // it as well, and the open refuses the line held here.
+  if (!gone && !W32CommNameMoved(m_handle)) return;
   HANDLE handle = OpenLine();
   if (handle == INVALID_HANDLE_VALUE) return;
   CloseHandle(m_handle);
   m_handle = handle;
   m_triedSinceGone = false;
+  m_awaiting = false;
 }
 
 BOOL CSerialPort::SetTimeouts(DWORD readMs, DWORD writeMs) {
@@ -74,10 +85,11 @@ void CSerialPort::Close() {
   PurgeComm(m_handle, PURGE_RXCLEAR);
   CloseHandle(m_handle);
   m_handle = INVALID_HANDLE_VALUE;
+  m_awaiting = false;
 }
 
 BOOL CSerialPort::ReopenWhenClosed() {
-  ReplaceGoneLine();
+  ReplaceLostLine();
   if (!IsOpen() && !m_settings.empty()) Open(m_port, m_settings.c_str());
   return IsOpen();
 }
@@ -85,21 +97,27 @@ BOOL CSerialPort::ReopenWhenClosed() {
 BOOL CSerialPort::Write(const void* bytes, DWORD count) {
   if (!ReopenWhenClosed()) return FALSE;
   DWORD written = 0;
-  return WriteFile(m_handle, bytes, count, &written, nullptr) && written == count;
+  if (!WriteFile(m_handle, bytes, count, &written, nullptr) || written != count) return FALSE;
+  if (!m_awaiting) m_writtenAt = GetTickCount();
+  m_awaiting = true;
+  return TRUE;
 }
 
 BOOL CSerialPort::Read(void* bytes, DWORD count) {
   if (!ReopenWhenClosed()) return FALSE;
   DWORD read = 0;
-  return ReadFile(m_handle, bytes, count, &read, nullptr) && read == count;
+  if (!ReadFile(m_handle, bytes, count, &read, nullptr)) return FALSE;
+  if (read > 0) m_awaiting = false;
+  return read == count;
 }
 
 DWORD CSerialPort::GetInQueue() {
-  ReplaceGoneLine();
+  ReplaceLostLine();
   if (!IsOpen()) return 0;
   DWORD errors = 0;
   COMSTAT status{};
   if (!ClearCommError(m_handle, &errors, &status)) return 0;
+  if (status.cbInQue > 0) m_awaiting = false;
   return status.cbInQue;
 }
 

@@ -4,7 +4,9 @@
 // write finds it closed. A port whose line is gone (a USB adapter pulled, the
 // unit's terminal closed) is opened again by its name as soon as the name
 // leads to a device that opens, so a unit that comes back on its port is
-// reached again. Failures are reported by the results only.
+// reached again; so is a line that still works but answers nothing while its
+// name has come to lead to another device (the name's entry or a link
+// re-pointed). Failures are reported by the results only.
 #pragma once
 
 #include <afx/CObject.h>
@@ -48,16 +50,18 @@ public:
 
   int PortNumber() const { return m_port; }
 
-  // How often a gone line's name is tried again.
+  // How often a gone line's name is tried again; how long a line stays unanswered after a write before
+  // its name is looked at, and then how often.
   static constexpr DWORD kGoneRetryMs = 1000;
 
 private:
   BOOL ReopenWhenClosed();
   // The port of the remembered name and settings, set up; INVALID_HANDLE_VALUE when it does not open.
   HANDLE OpenLine();
-  // While the line held is gone: the port its name leads to now, once it opens (tried at most every
-  // kGoneRetryMs); until then the gone one is kept, and its reads and writes fail.
-  void ReplaceGoneLine();
+  // While the line held is gone, or unanswered while its name leads to another device: the port its
+  // name leads to now, once it opens (tried at most every kGoneRetryMs); until then the one held is
+  // kept (a gone one's reads and writes fail).
+  void ReplaceLostLine();
 
   int m_port = 0;
   std::string m_settings;
@@ -66,4 +70,7 @@ private:
   HANDLE m_handle = INVALID_HANDLE_VALUE;
   bool m_triedSinceGone = false;
   DWORD m_goneTriedAt = 0;
+  // Written to and nothing heard since m_writtenAt.
+  bool m_awaiting = false;
+  DWORD m_writtenAt = 0;
 };

@@ -8,6 +8,7 @@
 #include <connected_device.h>
 #include <modeless_window.h>
 #include <panel_slot.h>
+#include <recall_read_back.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
 #include <window_place.h>
@@ -185,6 +186,9 @@ private:
   int m_responseTimer = 0;
   int m_identifyTimer = 0;
   bool m_rereadPending = false;
+  // A recalled memory counts as stored once the unit's settings read after the recall's answer have
+  // come back: the channels are weighed against the memory's, not against those before the recall.
+  plugin::RecallReadBack m_recallRead;
   bool m_tooManyFiltersWarned = false;
   bool m_noLoadTimeNote = false;
   std::vector<EqFilterHandle> m_sortedHandles;

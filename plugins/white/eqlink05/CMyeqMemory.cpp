@@ -33,6 +33,7 @@ void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTimeNote
 int CMyeq::RecallMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
   QueueMessage(kRecallMemory, kWrite, number);
+  m_recallRead.Sent();
   m_programName = W32CutText(m_model.memoryNames[number - 1], plugin::kEqpCommentMax);
   TakeSnapshot();
   ShowLoadTimeNote();

@@ -170,7 +170,11 @@ int CMyeq::ProcessMessage(const uint8_t* frame, size_t length) {
 }
 
 void CMyeq::CompleteInFlight() {
+  const WhiteMessage done = m_queue.front();
   m_queue.pop_front();
+  if (done.command == kRecallMemory && done.access == kWrite) m_recallRead.Answered();
+  // The device-wide option ends a full read.
+  if (done.command == kDeviceOption && done.access == kRead && !FullReadWaiting()) m_recallRead.SettingsRead(*this);
   m_responseTimer = 0;
   m_programPending = false;
   const bool wasDetected = m_detected;

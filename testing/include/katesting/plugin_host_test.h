@@ -185,16 +185,18 @@ protected:
   }
   // A memory recalled with the bar's Recall button: its dialog (350) given the memory's number, the
   // note asking to store the changed program first answered No, the note on a recall's time declined.
+  // Any other modal window is cancelled, so that a test meeting one fails instead of waiting on it.
   void RecallFromBar(HWND bar, int button, int numberField, int recallButton, const char* memory) {
     katesting::ModalHandlers modals;
     modals.on(136, [](HWND note) {
-      if (GetDlgItem(note, 1028)) {
+      if (GetDlgItem(note, 3)) {
+        katesting::PressButton(note, 3);
+      } else {
         katesting::ClickButton(note, 1028);
         katesting::PressButton(note, IDOK);
-      } else {
-        katesting::PressButton(note, 3);
       }
     });
+    modals.otherwise([](HWND modal) { katesting::PressButton(modal, IDCANCEL); });
     modals.on(350, [&](HWND dialog) {
       katesting::SetItemText(dialog, numberField, memory);
       katesting::PressButton(dialog, recallButton);
@@ -202,6 +204,7 @@ protected:
     Notify(bar, button, BN_CLICKED);
     const std::vector<UINT> seen = modals.seen();
     EXPECT_NE(std::find(seen.begin(), seen.end(), 350u), seen.end());
+    for (UINT id : seen) EXPECT_TRUE(id == 136 || id == 350) << "modal window " << id;
   }
   // A memory has been recalled on the unit while filter's gain was editedGain, the memory's being
   // memoryGain: once readBack() holds the unit's settings have come back, and the program is the

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -390,6 +391,31 @@ TEST_F(BiampHostEndToEnd, EveryOtherControlOfTheBarDoesItsPartOnTheUnit) {
   EXPECT_TRUE(writes().empty());
   EXPECT_EQ(modals.seen(), (std::vector<UINT>{351, 136, 350, 354}));
   EXPECT_EQ(device->CloseSystemControl(), S_OK);
+  DestroyWindow(bar);
+  eq->Close();
+}
+
+// A memory recalled from the bar is the program once the poll after it has read the unit back.
+TEST_F(BiampHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {
+  IEqDevice* device = nullptr;
+  HWND bar = OpenMainsInTheBar(&device);
+  ASSERT_NE(bar, nullptr);
+  // Memory 3 holds the 1 kHz band at +3 dB; the band is at -6 dB when the memory is recalled.
+  ASSERT_EQ(device->SetGain(15, 3.0f), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return unit.State().channel[0].filterCount == 1u; }, 20000, 1000));
+  unit.Memory(3) = unit.State();
+  const float stored = EditGainBeforeRecall(15, -6.0f);
+  ASSERT_EQ(stored, 3.0f);
+  ASSERT_TRUE(RunUntil([&] { return unit.State().channel[0].filters[0].gain != unit.Memory(3).channel[0].filters[0].gain; }));
+  unit.ClearReceived();
+  RecallFromBar(bar, 34403, 1099, 1094, "3");
+  // The whole unit read after the recall: its last request is the second output's matrix.
+  const auto readBack = [&] {
+    const std::vector<int> ids = unit.ReceivedIds();
+    const auto recall = std::find(ids.begin(), ids.end(), biamp::kRecallMemory);
+    return recall != ids.end() && std::count(recall, ids.end(), biamp::kReadMatrix) >= 4;
+  };
+  ExpectRecalledProgramUnmarked(15, stored, -6.0f, readBack);
   DestroyWindow(bar);
   eq->Close();
 }

@@ -12,6 +12,7 @@
 #include <midi_comm.h>
 #include <panel_slot.h>
 #include <program_file.h>
+#include <recall_read_back.h>
 #include <window_place.h>
 
 #include <string>
@@ -211,6 +212,8 @@ private:
   double m_counterFrequency = 1000.0;
 
   bool m_programValid = false;
+  // A recalled memory counts as stored once the program read after the unit took the recall has come back.
+  plugin::RecallReadBack m_recallRead;
   bool m_responsePending = false;
   bool m_configureFromUnit = false;
   bool m_configuring = false;

@@ -106,6 +106,7 @@ int CMyeq::DoRequestProgram() {
   const bool wasValid = m_programValid;
   m_programValid = true;
   m_programPending = false;
+  m_recallRead.SettingsRead(*this);
   NotifyHostIfEnabled(wasValid ? 0 : 1);
   if (allFlatAtThousand && m_model.channel[channel].filterCount > 0) DistributeFilters();
   RefreshSystemControl();
@@ -138,5 +139,8 @@ int CMyeq::RecallMemoryNumber(int number, bool input) {
   m_programName = m_memory.name;
   m_rereadMs = kRereadMs;
   TakeSnapshot();
-  return m_protocol.SendRecallMemory(input ? 0 : kMaxInputs, number);
+  m_recallRead.Sent();
+  const int sent = m_protocol.SendRecallMemory(input ? 0 : kMaxInputs, number);
+  if (sent) m_recallRead.Answered();
+  return sent;
 }

@@ -132,6 +132,29 @@ TEST_F(Dp2xxMidi, MemoriesAreReadStoredAndRecalledByBank) {
   EXPECT_EQ(device->CurrentConfiguration(), 0);
 }
 
+// A recalled memory is the program once the read that follows the recall has come back: the program
+// is weighed against the memory's settings, not against those before the recall.
+TEST_F(Dp2xxMidi, RecalledMemoryIsWeighedAgainstItsReadBack) {
+  unit.program.filters[2].filter[0].gain = 30;
+  unit.outputMemories[4].valid = true;
+  unit.outputMemories[4].program = unit.program;
+  OpenAndRead();
+  float memoryGain = 0;
+  ASSERT_EQ(device->GetGain(&memoryGain, 0), S_OK);
+  ASSERT_EQ(device->SetGain(0, memoryGain - 3.0f), S_OK);
+  EXPECT_TRUE(device->Modified());
+  ASSERT_EQ(device->RecallMemoryNumber(5, false), 1);
+  EXPECT_FALSE(device->Modified());
+  Run(1000);  // the read after the recall
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, memoryGain);
+  ASSERT_EQ(device->SetGain(0, memoryGain - 3.0f), S_OK);
+  EXPECT_TRUE(device->Modified());
+  ASSERT_EQ(device->SetGain(0, memoryGain), S_OK);
+  EXPECT_FALSE(device->Modified());
+}
+
 // A reply to configuration 0 that names a number outside the name table (0, 255) is a failed request:
 // no name is kept, nothing is written past the table, and the next good reply reads the list.
 TEST_F(Dp2xxMidi, AConfigurationReplyOutsideOneTo254KeepsNoName) {

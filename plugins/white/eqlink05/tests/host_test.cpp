@@ -206,4 +206,35 @@ TEST_F(WhiteHostEndToEnd, EqWindowMadeBeforeOpeningTakesTheOpenedChannelsName) {
   eq->Close();
 }
 
+// A memory recalled from the bar is the program once the unit's settings have been read back: a
+// filter flattened afterwards weighs the channels against the memory's, not against those the
+// channels had before the recall.
+TEST_F(WhiteHostEndToEnd, RecalledMemoryIsWeighedAgainstItsReadBack) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return unit.CountOf(white::kMemoryName) >= white::kMemories; }, 120000, 3000));
+  // Memory 3 is the unit as it stands with the sub 6 dB down and delayed.
+  unit.Memory(3) = unit.Model().image;
+  unit.Memory(3).channels[3].gain = 0.5f;
+  unit.Memory(3).channels[3].delay = 480;
+  // Nothing stored yet: a flatten weighs the channels against nothing and marks the program.
+  ASSERT_EQ(device->FlattenFilter(0), S_OK);
+  EXPECT_TRUE(ProgramMarked());
+  HWND bar = MakeBar();
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  const int namesRead = unit.CountOf(white::kMemoryName) + white::kMemories;  // and again after the recall
+  RecallFromBar(bar, 34405, 1402, 1406, "3");
+  EXPECT_FALSE(ProgramMarked());
+  EXPECT_TRUE(RunUntil([&] { return unit.CountOf(white::kMemoryName) >= namesRead; }, 120000));
+  Run(1000);  // the last names' answers
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, -4.0f);  // the memory's filter, flattened on the unit before the recall
+  ASSERT_EQ(device->FlattenFilter(0), S_OK);
+  EXPECT_FALSE(ProgramMarked());
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 }  // namespace
