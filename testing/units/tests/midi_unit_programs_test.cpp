@@ -156,6 +156,8 @@ TEST(MidiUnitPrograms, AProgramNumberTypedAtTheUnitGoesOutAsAProgramChange) {
       {TC1128_UNIT, {}, "129\n", {}},
       {TC1128_UNIT, {}, "3 17\n", {}},
       {TC1128_UNIT, {}, "abc\n", {}},
+      // A BSS processor on the program's MIDI ports, on its own channel.
+      {BSS_UNIT, {"--midi", "1", "--channel", "3"}, "7\n", {0xC2, 0x06}},
   };
   for (const auto& c : cases) {
     katesting::UnitProcess unit(c.program, c.args);
