@@ -24,11 +24,6 @@ int main(int argc, char** argv) {
   kaunits::AshlyUnit unit(model);
   kaunits::AshlySerialUnit serial(unit);
   return program.Serve(serial, std::string(model == 1 ? "graphic" : "parametric") + " unit",
-                       {[&] { return unit.Received().size(); },
-                        [&](size_t i) {
-                          const std::vector<uint8_t>& message = unit.Received()[i];
-                          std::printf("<- %02X, %zu bytes", message[0], message.size());
-                          if (message.size() > 5 && message[0] == 0xF0) std::printf(", function %02X", message[5]);
-                          std::printf("\n");
-                        }});
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                     [&]() -> auto& { return unit.Changes(); }));
 }

@@ -1,6 +1,9 @@
 #include <kaunits/biamp_unit.h>
 
+#include <biamp_tables.h>
 #include <biamp_wire.h>
+
+#include <string>
 
 using namespace biamp;
 
@@ -13,6 +16,23 @@ constexpr size_t kTrailer = 13;
 uint32_t Word(const std::string& text, size_t at) {
   return (uint32_t{GetHex(text.data() + at)} << 16) | (uint32_t{GetHex(text.data() + at + 2)} << 8) |
          GetHex(text.data() + at + 4);
+}
+
+// A filter record as the EQ window shows it.
+std::string FilterText(const FilterRecord& f) {
+  static const char* const kTypes[] = {"parametric", "graphic band", "high-pass", "low-pass", "crossover high",
+                                       "crossover low", "low shelf", "high shelf", "CD horn"};
+  const std::string type = f.type >= 1 && f.type <= 9 ? kTypes[f.type - 1] : "type " + std::to_string(f.type);
+  if (f.type == kGraphicBand)
+    return type + " " + std::to_string(f.freq + 1) + " (" + Hz(GraphicBandCentre(f.freq)) + "), " + Db(GainOfCode(f.gain));
+  std::string text = type + ", " + Hz(FrequencyOfCode(f.freq));
+  if (f.type == kParametric || f.type == kLowShelf || f.type == kHighShelf || f.type == kCdHornFilter)
+    text += ", " + Db(GainOfCode(f.gain));
+  if (f.type == kParametric) text += ", " + Octaves(BandwidthOfCode(f.bandwidth));
+  if (f.type >= kHighPassFilter && f.type <= kCrossoverLow)
+    text += ", " + (f.order ? std::to_string(6 * f.order) + " dB/oct " + (f.shape == kLinkwitzRiley ? "L-R" : "Butterworth")
+                            : std::string("bypassed"));
+  return text;
 }
 
 }  // namespace
@@ -115,15 +135,39 @@ std::string BiampUnit::Answer(const std::string& text) {
 void BiampUnit::Take(int id, int channel, const std::string& p) {
   ChannelRecord& r = m_state.channel[channel];
   const auto byte = [&](size_t i) { return GetHex(p.data() + 2 * i); };
+  const std::string name = "channel " + std::to_string(channel + 1) + ": ";
+  const auto said = [&](const std::string& line) { m_changes.Add(m_received, name + line); };
   switch (id) {
-    case kSetLimiter: r.limiter = byte(0); break;
-    case kSetCompressor: r.compressor = byte(0); break;
-    case kSetLeveler: r.leveler = byte(0); break;
-    case kSetDynamics: r.TakeDynamicsFlags(byte(0)); break;
+    case kSetLimiter:
+      r.limiter = byte(0);
+      said("limiter threshold = " + Fixed(ThresholdOfCode(r.limiter), 1) + " dBu");
+      break;
+    case kSetCompressor:
+      r.compressor = byte(0);
+      said("compressor threshold = " + Fixed(ThresholdOfCode(r.compressor), 1) + " dBu");
+      break;
+    case kSetLeveler:
+      r.leveler = byte(0);
+      said("leveler threshold = " + Fixed(ThresholdOfCode(r.leveler), 1) + " dBu");
+      break;
+    case kSetDynamics:
+      r.TakeDynamicsFlags(byte(0));
+      said("dynamics: limiter " + std::string(r.limiterBypass ? "bypassed" : "on") + ", compressor " +
+           (r.compressorBypass ? "bypassed" : "on") + ", leveler " + (r.levelerBypass ? "bypassed" : "on"));
+      break;
     case kMuteOn:
-    case kMuteOff: r.mute = id == kMuteOn; break;
-    case kSetInputGain: r.inputGain = byte(0); break;
-    case kSetOutputGain: r.outputGain = byte(0); break;
+    case kMuteOff:
+      r.mute = id == kMuteOn;
+      said(r.mute ? "muted" : "not muted");
+      break;
+    case kSetInputGain:
+      r.inputGain = byte(0);
+      said(IndexText("input gain", r.inputGain, Db(InputGainOfCode(r.inputGain))));
+      break;
+    case kSetOutputGain:
+      r.outputGain = byte(0);
+      said(IndexText("output gain", r.outputGain, Db(OutputGainOfCode(r.outputGain))));
+      break;
     case kInvertOn:
     case kInvertOff:
     case kSetMatrixGain: {
@@ -132,24 +176,47 @@ void BiampUnit::Take(int id, int channel, const std::string& p) {
       if (entry < 0 || entry > 3) break;
       if (id == kSetMatrixGain) r.matrixGain[entry] = byte(0);
       else r.matrixInvert[entry] = id == kInvertOn;
+      const int code = r.matrixGain[entry];
+      said("matrix " + std::to_string(entry + 1) + ": " +
+           (id == kSetMatrixGain ? IndexText("gain", code, code == kMatrixOff ? "off" : Db(MatrixGainOfCode(code)))
+                                 : std::string(r.matrixInvert[entry] ? "inverted" : "not inverted")));
       break;
     }
     case kDelayBypassOn:
-    case kDelayBypassOff: r.delayBypass = id == kDelayBypassOn; break;
-    case kSetDelay: r.delay = (uint32_t{byte(0)} << 8) | byte(1); break;
+    case kDelayBypassOff:
+      r.delayBypass = id == kDelayBypassOn;
+      said(r.delayBypass ? "delay bypassed" : "delay on");
+      break;
+    case kSetDelay:
+      r.delay = (uint32_t{byte(0)} << 8) | byte(1);
+      said("delay = " + Ms(DelayOfCode(static_cast<int>(r.delay))));
+      break;
     case kCrossoverBypassOn:
-    case kCrossoverBypassOff: r.filters[kCrossover].bypass = id == kCrossoverBypassOn; break;
+    case kCrossoverBypassOff:
+      r.filters[kCrossover].bypass = id == kCrossoverBypassOn;
+      said(r.filters[kCrossover].bypass ? "crossover bypassed" : "crossover on");
+      break;
     case kEqBypassOn:
-    case kEqBypassOff: r.eqBypass = id == kEqBypassOn; break;
-    case kSetFilterCount: r.filterCount = byte(0); break;
+    case kEqBypassOff:
+      r.eqBypass = id == kEqBypassOn;
+      said(r.eqBypass ? "EQ bypassed" : "EQ on");
+      break;
+    case kSetFilterCount:
+      r.filterCount = byte(0);
+      said(std::to_string(r.filterCount) + " filters");
+      break;
     case kWriteFilter: {
       const uint32_t w1 = Word(p, 30), w2 = Word(p, 36), w3 = Word(p, 42);
       const int index = static_cast<int>(w1 & 0xFF) - 1;
       if (index < 0 || index >= kRecords) break;
       m_coefficients[channel][index] = p.substr(0, 30);
       // A second section describes the record below it.
-      if (index == kLowPass + 1 || index == kHighPass + 1 || index == kCrossover + 1) break;
+      if (index == kLowPass + 1 || index == kHighPass + 1 || index == kCrossover + 1) {
+        said("filter " + std::to_string(index + 1) + ": second section of filter " + std::to_string(index));
+        break;
+      }
       r.filters[index] = FilterFromWords(w1, w2, w3);
+      said("filter " + std::to_string(index + 1) + ": " + FilterText(r.filters[index]));
       break;
     }
     case kStoreMemory:
@@ -158,6 +225,7 @@ void BiampUnit::Take(int id, int channel, const std::string& p) {
       if (n < 1 || n > 16) break;
       if (id == kStoreMemory) m_memories[n - 1].channel[channel] = r;
       else r = m_memories[n - 1].channel[channel];
+      said(id == kStoreMemory ? "stored as " + MemoryText(n) : MemoryText(n) + " recalled");
       break;
     }
     default: break;

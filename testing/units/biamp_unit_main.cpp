@@ -24,5 +24,8 @@ int main(int argc, char** argv) {
   kaunits::BiampSerialUnit serial(unit);
   return program.Serve(serial, std::string(biamp::TypeName(type)) + ", unit " + std::to_string(id),
                        {[&] { return unit.Received().size(); },
-                        [&](size_t i) { std::printf("<- %s\n", unit.Received()[i].text.c_str()); }});
+                        [&](size_t i) {
+                          std::printf("<- %s\n", unit.Received()[i].text.c_str());
+                          kaunits::UnitProgram::ShowChanges(unit.Changes().Of(i));
+                        }});
 }

@@ -1,4 +1,5 @@
 #include <kaunits/bss_unit.h>
+#include <kaunits/change_log.h>
 #include <kaunits/unit_program.h>
 
 #include <bss_sysex.h>
@@ -226,19 +227,6 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
   return answers;
 }
 
-namespace {
-std::string Number(float value, const char* format) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-std::string Hex(int code) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X", code);
-  return text;
-}
-}  // namespace
-
 std::vector<std::string> BssUnit::Describe(const std::vector<uint8_t>& m) const {
   const dms::Layout& l = *m_layout;
   auto nameOf = [](const BssProgram& p) {
@@ -246,10 +234,10 @@ std::vector<std::string> BssUnit::Describe(const std::vector<uint8_t>& m) const 
     return UnitProgram::NameText(name.data(), name.size());
   };
   auto filterText = [&](const uint8_t* f) {
-    return "channel " + Hex(f[l.filter.channel]) + ", type " + std::to_string(f[l.filter.type]) + ", " +
-           Number(dms::IndexToFreq(f[l.filter.freq], l.freqHi), "%.1f") + " Hz, " +
-           Number(l.gain.Value(f[l.filter.gain]), "%.1f") + " dB, " +
-           Number(dms::IndexToBandwidth(f[l.filter.bandwidth]), "%.2f") + " oct";
+    return "channel " + HexByte(f[l.filter.channel]) + ", type " + std::to_string(f[l.filter.type]) + ", " +
+           Hz(dms::IndexToFreq(f[l.filter.freq], l.freqHi)) + ", " +
+           Db(l.gain.Value(f[l.filter.gain])) + ", " +
+           Octaves(dms::IndexToBandwidth(f[l.filter.bandwidth]));
   };
   if (m.size() >= 2 && (m[0] & 0xF0) == 0xC0) {
     if ((m[0] & 0x0F) != m_channel || m[1] >= 60) return {};
@@ -262,14 +250,14 @@ std::vector<std::string> BssUnit::Describe(const std::vector<uint8_t>& m) const 
     uint32_t value = 0;
     for (size_t i = 9; i + 1 < m.size() && i < 13; ++i) value |= static_cast<uint32_t>(m[i] & 0x7F) << (7 * (i - 9));
     const int number = m[7] | ((m[8] & 1) << 7);
-    const std::string channel = " on channel " + Hex(m[6]);
+    const std::string channel = " on channel " + HexByte(m[6]);
     static const char* const kFields[4] = {"type", "frequency index", "gain index", "bandwidth index"};
     for (int base : {l.inputFilterParameter, l.outputFilterParameter})
       if (number >= base && number < base + 4) {
         const int index = static_cast<int>(value & 0xFF);
-        const std::string shown[4] = {"", " (" + Number(dms::IndexToFreq(index, l.freqHi), "%.1f") + " Hz)",
-                                      " (" + Number(l.gain.Value(index), "%.1f") + " dB)",
-                                      " (" + Number(dms::IndexToBandwidth(index), "%.2f") + " oct)"};
+        const std::string shown[4] = {"", " (" + Hz(dms::IndexToFreq(index, l.freqHi)) + ")",
+                                      " (" + Db(l.gain.Value(index)) + ")",
+                                      " (" + Octaves(dms::IndexToBandwidth(index)) + ")"};
         return {"filter #" + std::to_string(value >> 8) + channel + ": " + kFields[number - base] + " = " +
                 std::to_string(index) + shown[number - base]};
       }

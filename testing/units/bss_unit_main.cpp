@@ -2,7 +2,7 @@
 // a plug-in can be tried in the program without hardware.
 //
 //   bss_unit [--link PATH] [--com N] [--build NAME] [--channel C]
-//            [--type T] [--start S] [--step D] [--jbl 1] [--fds 336|334|366|355]
+//            [--type T] [--start S] [--step D] [--jbl 1] [--fds 336|334|366|355] [--midi 1]
 //
 // --link makes PATH a symbolic link to the terminal; --com N enters the
 // terminal as serial port N (COMN) in the registry the program reads
@@ -15,6 +15,7 @@
 // identity without reading a program, or speaks on another MIDI channel, the
 // unit says why the program may not find it. It runs until interrupted.
 #include <kaunits/bss_unit.h>
+#include <kaunits/midi_line.h>
 #include <kaunits/unit_program.h>
 #include <fds33x_layout.h>
 #include <fds355_layout.h>
@@ -35,15 +36,15 @@ std::vector<kaunits::UnitProgram::Build> Builds() {
   std::vector<kaunits::UnitProgram::Build> builds;
   for (const dms::BuildNumbers& n : dms::kBuildNumbers) {
     if (std::string(n.build) == "eqlink26") {
-      builds.push_back({n.build, "JBL 260", "COM n, MIDI 1, Mono", {{"--jbl", 1}, {"--fds", 0}}});
+      builds.push_back({n.build, "JBL 260", "{port}MIDI 1, Mono", {{"--jbl", 1}, {"--fds", 0}}});
       continue;
     }
-    builds.push_back({n.build, n.device, "COM n, MIDI 1, Mono",
+    builds.push_back({n.build, n.device, "{port}MIDI 1, Mono",
                       {{"--type", n.deviceType}, {"--start", n.start}, {"--step", n.step}, {"--jbl", 0}, {"--fds", 0}}});
   }
   for (const auto& [build, device, number] : {std::tuple{"eqlink10", "FDS-336", 336}, {"eqlink24", "FDS-334", 334},
                                               {"eqlink07", "FDS-366", 366}, {"eqlink08", "FDS-355", 355}})
-    builds.push_back({build, device, "COM n, MIDI 1", {{"--fds", number}, {"--jbl", 0}}});
+    builds.push_back({build, device, "{port}MIDI 1", {{"--fds", number}, {"--jbl", 0}}});
   return builds;
 }
 
@@ -52,17 +53,20 @@ std::vector<kaunits::UnitProgram::Build> Builds() {
 int main(int argc, char** argv) {
   kaunits::UnitProgram program("bss_unit",
                                "bss_unit [--link PATH] [--com N] [--build NAME] [--channel C] [--type T] [--start S] "
-                               "[--step D] [--jbl 1] [--fds 336|334|366|355]",
+                               "[--step D] [--jbl 1] [--fds 336|334|366|355] [--midi 1]",
                                Builds());
-  int type = 60, start = 0x11, step = 0x03, channel = 1, jbl = 0, fds = 0;
+  int type = 60, start = 0x11, step = 0x03, channel = 1, jbl = 0, fds = 0, midi = 0;
   if (!program.Parse(argc, argv,
                      {{"--type", &type, 0, 127, "the device type", 0},
                       {"--start", &start, 0, 127, "the start value", 0},
                       {"--step", &step, 0, 255, "the step", 0},
                       {"--jbl", &jbl, 0, 1, "--jbl", 0},
                       {"--fds", &fds, 334, 366, "--fds", 0},
-                      {"--channel", &channel, 1, 16, "the MIDI channel", 0}}))
+                      {"--channel", &channel, 1, 16, "the MIDI channel", 0},
+                      {"--midi", &midi, 0, 1, "1 for a unit on the program's MIDI ports", 0}}))
     return 2;
+  // The device's text names its serial port; on the MIDI connection it names none.
+  program.Settle("port", midi ? std::string() : std::string("COM n, "));
   kaunits::BssUnit unit(static_cast<uint8_t>(type), static_cast<uint8_t>(start), static_cast<uint8_t>(step),
                         static_cast<uint8_t>(channel - 1));
   if (jbl) {
@@ -109,6 +113,10 @@ int main(int argc, char** argv) {
                    ", this unit listens on channel " + std::to_string(channel) + ": start it with --channel " +
                    std::to_string(unit.LastOtherChannel() + 1));
   };
-  return program.Serve(serial, "device type " + std::to_string(type) + ", MIDI channel " + std::to_string(channel) + ",",
-                       loop);
+  const std::string what = "device type " + std::to_string(type) + ", MIDI channel " + std::to_string(channel) + ",";
+  if (midi) {
+    kaunits::MidiLineUnit<kaunits::BssUnit> line(unit);
+    return program.OnMidi().Serve(line, what, loop);
+  }
+  return program.Serve(serial, what, loop);
 }

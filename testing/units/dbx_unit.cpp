@@ -1,6 +1,10 @@
 #include <kaunits/dbx_unit.h>
 
+#include <dbx_model.h>
+
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace kaunits {
 
@@ -27,7 +31,81 @@ void Block(ProgramImage& image, int index, uint8_t type, uint8_t in, uint8_t out
   image.SetWords(index, zero.data(), words);
 }
 
+class NoCommands : public CommandSink {
+public:
+  void QueueCommand(int, int, int) override {}
+};
+
+// Every value the EQ window and System Control show of a program, each as (what, value), in a fixed order:
+// a model over the image names them, channel by channel and section by section.
+std::vector<std::pair<std::string, std::string>> ShownValues(const ProgramImage& image, bool is480) {
+  NoCommands sink;
+  DeviceModel model(is480 ? k480 : k240, sink);
+  model.Image() = image;
+  model.Rebuild();
+  std::vector<std::pair<std::string, std::string>> values;
+  const auto filters = [&](const std::string& where) {
+    for (int h = 0; h < model.FilterCount(); ++h) {
+      float hz = 0, db = 0;
+      std::string unit;
+      std::string text = model.GetFreq(h, &hz) ? Hz(hz) : "off";
+      if (model.GetGain(h, &db)) text += ", " + Db(db);
+      const std::string width = model.BandwidthText(h, &unit);
+      if (width != " ") text += ", " + width + " " + unit;
+      values.emplace_back(where + model.FilterName(h), text);
+    }
+  };
+  static const std::pair<int, const char*> k480Sections[] = {{2, "graphic"}, {3, "house"}, {4, "show"}, {5, "parametric"}, {7, "notch"}};
+  static const std::pair<int, const char*> k240Sections[] = {{2, "graphic"}, {3, "parametric"}};
+  for (int n = 0; n < model.Traits().inputs; ++n) {
+    model.SetCurrentChannel(n);
+    const std::string name = "input " + std::to_string(n + 1) + " ";
+    if (is480)
+      for (const auto& [code, section] : k480Sections) model.ChooseSection(code), filters(name + section + " ");
+    else
+      for (const auto& [code, section] : k240Sections) model.ChooseSection(code), filters(name + section + " ");
+    static const std::pair<DeviceModel::InputValue, const char*> kInputs[] = {
+        {DeviceModel::InputValue::kLevel, "level"}, {DeviceModel::InputValue::kHighPass, "high-pass"},
+        {DeviceModel::InputValue::kDelay, "delay"}};
+    for (const auto& [what, label] : kInputs) {
+      std::string text;
+      if (model.GetInputText(n, what, &text)) values.emplace_back(name + label, text);
+    }
+  }
+  for (int k = 0; k < model.Traits().outputs; ++k) {
+    const int channel = model.Traits().inputs + k;
+    model.SetCurrentChannel(channel);
+    const std::string name = "output " + std::to_string(k + 1) + " ";
+    filters(name);
+    for (int edge : {kLowerEdge, kUpperEdge}) {
+      std::string frequency, slope;
+      if (model.GetEdgeFreqText(k, edge, &frequency))
+        values.emplace_back(name + (edge == kLowerEdge ? "lower edge" : "upper edge"),
+                            frequency + (model.GetEdgeSlopeText(k, edge, &slope) ? ", " + slope : ""));
+    }
+    static const std::pair<DeviceModel::OutputValue, const char*> kOutputs[] = {
+        {DeviceModel::OutputValue::kLevel, "level"}, {DeviceModel::OutputValue::kDelay, "delay"},
+        {DeviceModel::OutputValue::kThreshold, "threshold"}};
+    for (const auto& [what, label] : kOutputs) {
+      std::string text;
+      if (model.GetOutputText(k, what, &text)) values.emplace_back(name + label, text);
+    }
+  }
+  return values;
+}
+
 }  // namespace
+
+void DbxUnit::AddDifferences(const ProgramImage& was, const std::string& what) {
+  const auto before = ShownValues(was, m_is480), after = ShownValues(m_image, m_is480);
+  bool any = false;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (before.size() != after.size() || before[i] != after[i]) {
+      m_changes.Add(m_received, after[i].first + ": " + after[i].second);
+      any = true;
+    }
+  if (!any) m_changes.Add(m_received, what + ": no value the EQ window shows changed");
+}
 
 ProgramImage DbxUnit::MakeProgram(bool is480) {
   ProgramImage image;
@@ -170,6 +248,7 @@ void DbxUnit::SendWords(int block) {
 
 void DbxUnit::HandleCommand(const FrameView& frame) {
   auto byte = [&](size_t offset) -> uint8_t { return frame.Has(offset) ? frame.Byte(offset) : 0; };
+  const ProgramImage was = m_image;
   switch (frame.Id()) {
     case 31:
     case 80:  // the 480 tells the byte its program read needs
@@ -191,33 +270,55 @@ void DbxUnit::HandleCommand(const FrameView& frame) {
       else if (index < m_names.size()) m_names[index] = name;
       if (byte(7) == 0xFF) ++m_overwritable;
       if (index < 8) m_memories[index] = m_image;
+      m_changes.Add(m_received, "stored as " + MemoryText(static_cast<int>(index) + 1, name));
       break;
     }
     case 90:
-      if (byte(6) < 8) m_image = m_memories[byte(6)];
+      if (byte(6) < 8) {
+        m_image = m_memories[byte(6)];
+        m_changes.Add(m_received, MemoryText(byte(6) + 1, byte(6) < m_names.size() ? m_names[byte(6)] : "") + " recalled");
+      }
       Reply(91, {});
       break;
     case 92: Reply(89, {}); break;
     case 145:
-      if (IsBlock(byte(6))) m_image.SetWords(byte(6), frame.bytes + 8, static_cast<int>((frame.PayloadEnd() - 8) / 2));
+      if (IsBlock(byte(6))) {
+        m_image.SetWords(byte(6), frame.bytes + 8, static_cast<int>((frame.PayloadEnd() - 8) / 2));
+        AddDifferences(was, "block " + std::to_string(byte(6)));
+      }
       break;
     case 146:
       if (IsBlock(byte(6))) SendWords(byte(6));
       break;
     case 148:
-      if (frame.Has(6, 4)) m_image.SetWord(byte(6), byte(7), frame.Word(8));
+      if (frame.Has(6, 4)) {
+        m_image.SetWord(byte(6), byte(7), frame.Word(8));
+        AddDifferences(was, "block " + std::to_string(byte(6)) + " word " + std::to_string(byte(7)) + " = " +
+                                std::to_string(frame.Word(8)));
+      }
       break;
     case 149: {
       const uint16_t v = m_image.Word(byte(6), byte(7));
       Reply(150, {0, byte(6), byte(7), 0, static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)});
       break;
     }
-    case 184: m_mutes = byte(6); break;
-    case 113: m_image.Reset(); break;
+    case 184: {
+      m_mutes = byte(6);
+      std::string muted;
+      for (int k = 0; k < 8; ++k)
+        if (m_mutes & (1 << k)) muted += " " + std::to_string(k + 1);
+      m_changes.Add(m_received, "outputs muted:" + (muted.empty() ? std::string(" none") : muted));
+      break;
+    }
+    case 113:
+      m_image.Reset();
+      m_changes.Add(m_received, "program cleared");
+      break;
     case 115:
       if (IsBlock(byte(6)) && frame.Has(7, 7)) {
         m_image.SetHeader(byte(6), frame.bytes + 7);
         m_image.SetWords(byte(6), frame.bytes + 14, static_cast<int>((frame.PayloadEnd() - 14) / 2));
+        AddDifferences(was, "block " + std::to_string(byte(6)));
       }
       break;
     default: break;

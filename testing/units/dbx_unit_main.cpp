@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   kaunits::UnitProgram::Loop loop{[&] { return unit.Received().size(); }, [&](size_t i) {
                                     const std::vector<uint8_t>& f = unit.Received()[i];
                                     std::printf("<- command %d (%zu bytes)\n", f[4] | (f[5] << 8), f.size());
+                                    kaunits::UnitProgram::ShowChanges(unit.Changes().Of(i));
                                   }};
   // The unit announces itself every 5 s while the program does not poll it.
   loop.pump = [&](int) {

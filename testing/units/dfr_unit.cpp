@@ -1,9 +1,11 @@
 #include <kaunits/dfr_unit.h>
 
+#include <dfr_coefficients.h>
 #include <dfr_model.h>
 #include <dfr_wire.h>
 
 #include <cstdio>
+#include <string>
 
 namespace kaunits {
 
@@ -21,6 +23,44 @@ std::array<uint8_t, 7> VersionData(const char* text) {
   data[4] = static_cast<uint8_t>(d);
   return data;
 }
+std::string SectionText(const dfr::CFilterSection& s) {
+  return Hz(s.frequency) + ", " + Db(s.gain) + ", " + Octaves(s.bandwidth);
+}
+
+// A write's seven data bytes as the EQ window shows them, by what the code stands for in the unit's mode.
+std::string WriteText(uint8_t code, const std::array<uint8_t, 7>& data, bool graphic) {
+  using namespace dfr;
+  const double gain = GainFromByte(data[6]);
+  if (code == kOutputCode || code == kShortOutputCode) {
+    const uint8_t flags = data[6];
+    return "output: gain " + Db(OutputGainFromCoefficient(GetFixed24(data.data() + 3))) + ", delay " +
+           Ms(DelaySamplesToMs(GetUnsigned24(data.data()))) + ((flags & 0x01) ? "" : " (bypassed)") +
+           ((flags & 0x02) ? ", muted" : "") + ((flags & 0x04) ? ", EQ in" : ", EQ bypassed") +
+           ((flags & 0x20) ? ", limiter in" : ", limiter bypassed");
+  }
+  if (code == kThresholdCode)
+    return "limiter threshold = " + Fixed(ThresholdFromCoefficient(GetFixed24(data.data())), 1) + " dBu";
+  if (code == kTimesCode)
+    return "limiter attack = " + Ms(TimeFromUnit(GetUnsigned24(data.data()))) + ", decay = " +
+           Ms(TimeFromUnit(GetUnsigned24(data.data() + 3)));
+  if (code == kModeCode) return std::string("mode: ") + ((data[6] & 1) ? "parametric" : "graphic");
+  const int h = HandleOfCode(code, graphic);
+  if (h < 0) return "parameter " + std::to_string(code) + " (a further edge stage)";
+  if (graphic && (h == kLowEdge || h == kHighEdge)) {
+    const CFilterSection e = h == kLowEdge ? FromLowEdgeCoefficient(GetFixed24(data.data() + 3), gain)
+                                           : FromHighEdgeCoefficient(GetFixed24(data.data() + 3), gain);
+    return std::string(h == kLowEdge ? "low cut " : "high cut ") + Hz(e.frequency) + (gain == 18.5 ? ", on" : ", off");
+  }
+  if (code == kLowStagesCode || code == kHighStagesCode) {
+    const CFilterSection e = code == kLowStagesCode ? FromLowShelfStage(GetFixed24(data.data()), GetFixed24(data.data() + 3), gain)
+                                                    : FromHighShelfStage(GetFixed24(data.data()), GetFixed24(data.data() + 3), gain);
+    return std::string(code == kLowStagesCode ? "low edge: " : "high edge: ") + Hz(e.frequency) + ", " +
+           (e.gain < -18.0 ? std::to_string(6 * e.order) + " dB/oct roll-off" : Db(e.gain) + " shelf");
+  }
+  const CFilterSection bell = FromBellCoefficients(GetFixed24(data.data()), GetFixed24(data.data() + 3), gain);
+  return (graphic ? "band " : "filter ") + std::to_string(h + 1) + ": " + SectionText(bell);
+}
+
 }  // namespace
 
 DfrUnit::DfrUnit(int unitId, int model)
@@ -101,6 +141,7 @@ std::vector<uint8_t> DfrUnit::Answer(const std::vector<uint8_t>& m) {
     case dfr::kSceneQuery: return DeviceMessage(dfr::kSceneReply, static_cast<uint8_t>(m_scene), nullptr);
     case dfr::kSceneRecall:
       m_scene = parameter % 10;
+      m_changes.Add(m_received, "scene " + std::to_string(m_scene) + " recalled");
       return DeviceMessage(dfr::kSceneReply, static_cast<uint8_t>(m_scene), nullptr);
     case dfr::kWrite: {
       if (m.size() != dfr::kLongMessage) return {};
@@ -111,6 +152,7 @@ std::vector<uint8_t> DfrUnit::Answer(const std::vector<uint8_t>& m) {
       }
       if (parameter == dfr::kModeCode && m_model == 7 && ((data[6] & 1) == 0) != m_graphic) SetGraphic(!m_graphic);
       m_data[parameter] = data;
+      m_changes.Add(m_received, WriteText(parameter, data, m_graphic));
       return DeviceMessage(dfr::kDataReply, parameter, &m_data[parameter]);
     }
     default: return {};

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
                         [&](size_t i) {
                           const std::vector<uint8_t>& message = unit.Received()[i];
                           if (message[1] == 0x7E) std::printf("<- identity request\n");
-                          else std::printf("<- command %02X, parameter %d, %zu bytes\n", message[6], message[7], message.size());
+                          else kaunits::UnitProgram::ShowMessage(message);
+                          kaunits::UnitProgram::ShowChanges(unit.Changes().Of(i));
                         }});
 }

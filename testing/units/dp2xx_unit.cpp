@@ -2,10 +2,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace dp2xx;
 
 namespace kaunits {
+
+namespace {
+// "input A" or "output 3" for channel index c (0 and 1 inputs, 2 to 7 outputs).
+std::string ChannelName(int c) {
+  return IsInputChannel(c) ? std::string("input ") + static_cast<char>('A' + c)
+                           : "output " + std::to_string(c - kMaxInputs + 1);
+}
+std::string DelayText(const ChannelRecord& channel) {
+  return Ms(channel.delayForm == 1 ? std::max(0.0, (channel.delay - 0.05) / 48.0) : channel.delay / 384.0);
+}
+std::string FilterText(const FilterRecord& f) {
+  const std::string width = f.q == kLowShelfQ ? "low shelf" : f.q == kHighShelfQ ? "high shelf" : Octaves(IndexToBandwidth(f.q));
+  return Hz(IndexToFreq(f.freq, f.form)) + ", " + Db(IndexToGain(f.gain)) + ", " + width;
+}
+}  // namespace
 
 Dp2xxUnit::Dp2xxUnit(int type_, int id_, int codeFormat_)
     : type(type_), id(id_), codeFormat(codeFormat_), inputs(TypeOf(type_).inputs), outputs(TypeOf(type_).outputs) {
@@ -126,8 +142,12 @@ std::vector<uint8_t> Dp2xxUnit::Answer(int medium, const ParsedFrame& frame) {
 
 void Dp2xxUnit::Take(const ParsedFrame& frame) {
   const std::vector<uint8_t>& p = frame.payload;
+  const auto said = [&](const std::string& line) { changes.Add(received, line); };
   if (frame.code == kSendConfig) {
-    if (!p.empty() && p[0] >= 1 && p[0] <= configurations.size()) configuration = p[0];
+    if (!p.empty() && p[0] >= 1 && p[0] <= configurations.size()) {
+      configuration = p[0];
+      said("configuration " + std::to_string(configuration) + " \"" + configurations[configuration - 1] + "\"");
+    }
     return;
   }
   if (p.empty()) return;
@@ -136,18 +156,32 @@ void Dp2xxUnit::Take(const ParsedFrame& frame) {
   ChannelRecord& channel = program.channel[c];
   auto bank = [&]() -> std::vector<Memory>& { return IsInputChannel(c) ? inputMemories : outputMemories; };
   const bool inputSection = IsInputChannel(c);
+  const std::string name = ChannelName(c) + ": ";
   switch (frame.code) {
     case kSendDelay:
-      if (p.size() >= 4) channel.delay = (p[1] << 14) | (p[2] << 7) | p[3];
+      if (p.size() >= 4) {
+        channel.delay = (p[1] << 14) | (p[2] << 7) | p[3];
+        said(name + "delay = " + DelayText(channel));
+      }
       return;
     case kSendGain:
-      if (p.size() >= 3) channel.gain = static_cast<int16_t>((p[1] << 7) | p[2]);
+      if (p.size() >= 3) {
+        channel.gain = static_cast<int16_t>((p[1] << 7) | p[2]);
+        said(name + IndexText("gain", channel.gain,
+                              channel.gain >= kChannelMuteGain ? "Mute" : Db(IndexToOutputGain(channel.gain))));
+      }
       return;
     case kSendMute:
-      if (p.size() >= 2) channel.muted = p[1] != 0;
+      if (p.size() >= 2) {
+        channel.muted = p[1] != 0;
+        said(name + (channel.muted ? "muted" : "not muted"));
+      }
       return;
     case kSendPhase:
-      if (p.size() >= 2) channel.phase = p[1] != 0;
+      if (p.size() >= 2) {
+        channel.phase = p[1] != 0;
+        said(name + "polarity " + (channel.phase ? "inverted" : "normal"));
+      }
       return;
     case kSendHighPass:
     case kSendLowPass:
@@ -157,6 +191,8 @@ void Dp2xxUnit::Take(const ParsedFrame& frame) {
         DecodeEdge(codeFormat, p[1], p[2], &index, &shape);
         edge.freq = static_cast<int16_t>(index);
         edge.shape = static_cast<int16_t>(shape);
+        said(name + (frame.code == kSendHighPass ? "high-pass " : "low-pass ") + Hz(IndexToFreq(edge.freq, edge.form)) +
+             ", " + ShapeName(edge.shape));
       }
       return;
     case kSendRecall:
@@ -167,6 +203,7 @@ void Dp2xxUnit::Take(const ParsedFrame& frame) {
             program.channel[k] = stored.channel[k];
             program.filters[k] = stored.filters[k];
           }
+        said(std::string(inputSection ? "input " : "output ") + MemoryText(p[1], bank()[p[1] - 1].name) + " recalled");
       }
       return;
     case kSendStore:
@@ -175,6 +212,7 @@ void Dp2xxUnit::Take(const ParsedFrame& frame) {
         memory.valid = p[2] != 0;
         memory.name.assign(p.begin() + 3, p.begin() + 19);
         memory.program = program;
+        said(std::string("stored as ") + (inputSection ? "input " : "output ") + MemoryText(p[1], memory.name));
       }
       return;
     default:
@@ -186,6 +224,7 @@ void Dp2xxUnit::Take(const ParsedFrame& frame) {
     if (number > channel.filterCount) return;
     FilterRecord& filter = program.filters[c].filter[number - 1];
     DecodeFilter(codeFormat, &p[1], &filter);
+    said(name + "filter " + std::to_string(number) + ": " + FilterText(filter));
   }
 }
 

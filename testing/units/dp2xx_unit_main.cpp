@@ -23,9 +23,11 @@
 namespace {
 
 // How the unit shows a frame the program sent.
-void Show(const dp2xx::ParsedFrame& frame) {
+void Show(const kaunits::Dp2xxUnit& unit, size_t i) {
+  const dp2xx::ParsedFrame& frame = unit.received[i];
   std::printf("<- %s, channel byte %02X\n", dp2xx::CodeName(frame.code).c_str(),
               frame.payload.empty() ? 0 : frame.payload[0]);
+  kaunits::UnitProgram::ShowChanges(unit.changes.Of(i));
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
         answers.push_back(std::move(answer));
       return answers;
     });
-    return program.OnMidi().Serve(line, what, {[&] { return unit.received.size(); }, [&](size_t i) { Show(unit.received[i]); }});
+    return program.OnMidi().Serve(line, what, {[&] { return unit.received.size(); }, [&](size_t i) { Show(unit, i); }});
   }
   // On a serial line the unit answers from a thread of its own, as the plug-in waits for each reply.
   kaunits::Dp2xxSerialUnit serial(unit, rs485 ? dp2xx::kRs485 : dp2xx::kRs232);
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
                         },
                         [&](size_t i) {
                           const auto hold = serial.Lock();
-                          Show(unit.received[i]);
+                          Show(unit, i);
                         },
                         [&](int waitMs) {
                           usleep(static_cast<useconds_t>(waitMs) * 500);

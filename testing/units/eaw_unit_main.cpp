@@ -21,9 +21,6 @@ int main(int argc, char** argv) {
   kaunits::EawUnit unit;
   kaunits::EawSerialUnit serial(unit);
   return program.Serve(serial, "EAW 8750",
-                       {[&] { return unit.Received().size(); },
-                        [&](size_t i) {
-                          const std::vector<uint8_t>& m = unit.Received()[i];
-                          std::printf("<- type %02X, %zu bytes\n", m.size() > 6 ? m[6] : 0, m.size());
-                        }});
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                     [&]() -> auto& { return unit.Changes(); }));
 }

@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
   unit.Memory(1) = kaunits::JblUnit::MakeProgram("SPEECH", 100);
   kaunits::MidiLineUnit line(unit);
   return program.Serve(line, "MIDI channel " + std::to_string(channel),
-                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                             [&]() -> auto& { return unit.Changes(); }));
 }

@@ -21,5 +21,6 @@ int main(int argc, char** argv) {
   kaunits::KtUnit unit(static_cast<uint8_t>(address));
   kaunits::MidiLineUnit line(unit);
   return program.Serve(line, "3600, address " + std::to_string(address),
-                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                             [&]() -> auto& { return unit.Changes(); }));
 }

@@ -21,5 +21,6 @@ int main(int argc, char** argv) {
   kaunits::MackieUnit unit(id);
   kaunits::MackieSerialUnit serial(unit);
   return program.Serve(serial, "unit " + std::to_string(id),
-                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                             [&]() -> auto& { return unit.Changes(); }));
 }

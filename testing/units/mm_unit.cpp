@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace kaunits {
 
@@ -24,7 +25,32 @@ void MediaMatrixUnit::AddBlock(const mm::BlockType& type, char unit) {
   controls.push_back(mm::DelayBypassControl(type));
   std::lock_guard<std::mutex> lock(m_mutex);
   for (const mm::Control& c : controls)
-    if (c.present && c.id != '?') m_values[Key(c.type, unit, c.id)] = c.In(model);
+    if (c.present && c.id != '?') {
+      m_values[Key(c.type, unit, c.id)] = c.In(model);
+      m_places.insert_or_assign(Key(c.type, unit, c.id), Place{type, c, unit});
+    }
+}
+
+std::string MediaMatrixUnit::ControlText(const std::string& key, uint16_t value) const {
+  const auto at = m_places.find(key);
+  if (at == m_places.end()) return "control " + key + " = " + std::to_string(value);
+  const auto& [type, c, unit] = at->second;
+  const std::string block = "block " + type.name + " " + unit + ": ";
+  const char* onOff = value ? "on" : "off";
+  if (c.code == &mm::ModelImage::gain) return block + "gain = " + Db(mm::CodeToGain(value, type));
+  if (c.code == &mm::ModelImage::delay) return block + "delay = " + Ms(mm::CodeToDelay(value, type));
+  if (c.code == &mm::ModelImage::mute) return block + (value ? "muted" : "not muted");
+  if (c.code == &mm::ModelImage::invert) return block + "polarity " + (value ? "inverted" : "normal");
+  if (c.code == &mm::ModelImage::eqBypass) return block + "EQ bypass " + onOff;
+  if (c.code == &mm::ModelImage::delayBypass) return block + "delay bypass " + onOff;
+  if (c.code == &mm::ModelImage::symmetric) return block + "symmetric " + onOff;
+  const std::string filter = block + "filter " + std::to_string(c.filter + 1) + " ";
+  switch (c.part) {
+    case mm::kFrequency: return filter + IndexText("frequency", value, Hz(mm::CodeToFreq(value)));
+    case mm::kWidth: return filter + IndexText("width", value, Octaves(mm::CodeToWidth(value)));
+    case mm::kLevel: return filter + IndexText("level", value, Db(mm::CodeToLevel(value, type)));
+    default: return filter + "bypass " + onOff;
+  }
 }
 
 int MediaMatrixUnit::Value(char typeByte, char unit, char control) const {
@@ -46,6 +72,7 @@ std::vector<std::string> MediaMatrixUnit::Received() const {
 void MediaMatrixUnit::ClearReceived() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_received.clear();
+  m_changes.Clear();
 }
 
 void MediaMatrixUnit::SetSilent(bool silent) {
@@ -84,6 +111,7 @@ std::string MediaMatrixUnit::Answer(const std::string& command) {
     const unsigned long value = std::strtoul(digits.c_str(), &end, 16);
     if (end != digits.c_str() + 4 || value > mm::kFullScale) return "?";
     at->second = static_cast<uint16_t>(value);
+    m_changes.Add(m_received, ControlText(at->first, at->second));
   }
   char reply[16];
   std::snprintf(reply, sizeof reply, "J#%c%c%c%.4x.", command[2], command[3], command[4],

@@ -73,5 +73,8 @@ int main(int argc, char** argv) {
   }
   program.Settle("blocks", std::to_string(listed) + list);
   kaunits::MediaMatrixSerialUnit serial(unit);
-  return program.Serve(serial, "MediaMatrix system", kaunits::UnitProgram::Showing([&] { return unit.Received(); }));
+  return program.Serve(serial, "MediaMatrix system", {[&] { return unit.Received().size(); }, [&](size_t i) {
+                                                               kaunits::UnitProgram::ShowMessage(unit.Received()[i]);
+                                                               kaunits::UnitProgram::ShowChanges(unit.Changes(i));
+                                                             }});
 }

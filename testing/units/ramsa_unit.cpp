@@ -2,6 +2,8 @@
 
 #include <ramsa_protocol.h>
 
+#include <string>
+
 using namespace ramsa;
 
 namespace kaunits {
@@ -119,6 +121,64 @@ bool DelayStartsAt(unsigned offset) {
   return false;
 }
 
+std::string BandText(const RamsaImage& p, size_t at) {
+  return std::string(BandTypeName(p[at + kBandType])) + ", " + Hz(FreqHz(p[at + kBandFreq])) + ", " +
+         Db(GainDb(p[at + kBandGain])) + ", " + QText(QValue(p[at + kBandQ]));
+}
+
+std::string InputName(int c) { return std::string("input ") + static_cast<char>('A' + c) + ": "; }
+std::string OutputName(int k) { return "output " + std::to_string(k + 1) + ": "; }
+std::string Samples(uint32_t count) { return Ms(count / 48.0); }  // 48 kHz sample counts
+
+// What the byte (or delay) at offset of the program is, with its value as the EQ window shows it.
+std::string OffsetText(const RamsaImage& p, unsigned offset) {
+  for (int c = 0; c < kInputs; ++c) {
+    const size_t at = InputAt(c);
+    if (offset < at || offset >= at + 96) continue;
+    const size_t rel = offset - at;
+    const std::string in = InputName(c);
+    if (rel == kInputLevel) return in + IndexText("level", p[offset], Db(LevelDb(p[offset])));
+    if (rel == kInputDelay) return in + "delay = " + Samples(p.U24(offset));
+    if (rel >= kOutputDelays && rel < kOutputDelays + 3 * kOutputs && (rel - kOutputDelays) % 3 == 0)
+      return in + "delay to output " + std::to_string((rel - kOutputDelays) / 3 + 1) + " = " + Samples(p.U24(offset));
+    if (rel == kInputHighPass)
+      return in + IndexText("high-pass", p[offset], p[offset] <= kLowOff ? "off" : Hz(FreqHz(p[offset])));
+    if (rel == kInputEqOn) return in + "EQ " + OnOff(p[offset] != 0);
+    if (rel == kGraphicQ) return in + IndexText("graphic Q", p[offset], QText(GraphicQ(p[offset])));
+    if (rel >= kGraphicBand && rel < kGraphicBand + kGraphicBands) {
+      const int band = static_cast<int>(rel - kGraphicBand);
+      return in + "graphic band " + std::to_string(band + 1) + " (" + Hz(FreqHz(GraphicBandIndex(band))) + ") " +
+             IndexText("gain", p[offset], Db(GainDb(p[offset])));
+    }
+    if (rel >= kParametricBand && rel < kParametricBand + 4 * kParametricBands) {
+      const int band = static_cast<int>(rel - kParametricBand) / 4;
+      return in + "parametric band " + std::to_string(band + 1) + ": " + BandText(p, ParametricBandAt(c, band));
+    }
+    return in + "byte " + std::to_string(rel) + " = " + std::to_string(p[offset]);
+  }
+  for (int k = 0; k < kOutputs; ++k) {
+    const size_t at = OutputAt(k);
+    if (offset < at || offset >= at + 50) continue;
+    const size_t rel = offset - at;
+    const std::string out = OutputName(k);
+    if (rel == kOutputDelay) return out + "delay = " + Samples(p.U24(offset));
+    if (rel == kHighPass) return out + IndexText("high-pass", p[offset], p[offset] <= kLowOff ? "off" : Hz(FreqHz(p[offset])));
+    if (rel == kLowPass) return out + IndexText("low-pass", p[offset], p[offset] >= kHighOff ? "off" : Hz(FreqHz(p[offset])));
+    if (rel == kHighPassShape || rel == kLowPassShape)
+      return out + (rel == kHighPassShape ? "high-pass" : "low-pass") + " shape " + ShapeName(p[offset]);
+    if (rel == kOutputLevel) return out + IndexText("level", p[offset], Db(LevelDb(p[offset])));
+    if (rel == kPhase) return out + "polarity " + (p[offset] ? "inverted" : "normal");
+    if (rel == kOutputEqOn) return out + "EQ " + OnOff(p[offset] != 0);
+    if (rel >= kOutputBand && rel < kOutputBand + 4 * kOutputBands) {
+      const int band = static_cast<int>(rel - kOutputBand) / 4;
+      return out + "band " + std::to_string(band + 1) + ": " + BandText(p, OutputBandAt(k, band));
+    }
+    return out + "byte " + std::to_string(rel) + " = " + std::to_string(p[offset]);
+  }
+  if (offset == kConfiguration) return "configuration " + std::to_string(p[offset]);
+  return "byte " + std::to_string(offset) + " = " + std::to_string(p[offset]);
+}
+
 }  // namespace
 
 void RamsaUnit::Finish() {
@@ -134,11 +194,27 @@ void RamsaUnit::Finish() {
       // One byte, or three where a delay starts.
       if (DelayStartsAt(offset)) m_program.SetU24(offset, data);
       else if (offset < kImageSize) m_program[offset] = static_cast<uint8_t>(data);
+      if (offset < kImageSize) m_changes.Add(m_received, OffsetText(m_program, offset));
       break;
     }
     case kWriteImage:
       if (c.size() >= 1 + static_cast<size_t>(kImageNibbles))
+      {
         for (size_t i = 0; i < kImageSize; ++i) m_program[i] = static_cast<uint8_t>(HexNumber(c, 1 + 2 * i, 2));
+        m_changes.Add(m_received, "whole program taken, configuration " + std::to_string(m_program.Configuration()) + ":");
+        for (int k = 0; k < kInputs; ++k) {
+          m_changes.Add(m_received, OffsetText(m_program, static_cast<unsigned>(InputAt(k) + kInputLevel)));
+          for (int band = 0; band < kGraphicBands; ++band)
+            m_changes.Add(m_received, OffsetText(m_program, static_cast<unsigned>(GraphicBandAt(k, band))));
+          for (int band = 0; band < kParametricBands; ++band)
+            m_changes.Add(m_received, OffsetText(m_program, static_cast<unsigned>(ParametricBandAt(k, band))));
+        }
+        for (int k = 0; k < kOutputs; ++k) {
+          m_changes.Add(m_received, OffsetText(m_program, static_cast<unsigned>(OutputAt(k) + kOutputLevel)));
+          for (int band = 0; band < kOutputBands; ++band)
+            m_changes.Add(m_received, OffsetText(m_program, static_cast<unsigned>(OutputBandAt(k, band))));
+        }
+      }
       break;
     case kRecall:
     case kStore: {
@@ -146,6 +222,8 @@ void RamsaUnit::Finish() {
       if (index >= static_cast<unsigned>(kMemories)) return;
       if (c[0] == kRecall) m_program = m_memories[index];
       else m_memories[index] = m_program;
+      m_changes.Add(m_received, c[0] == kRecall ? MemoryText(static_cast<int>(index) + 1) + " recalled"
+                                                : "stored as " + MemoryText(static_cast<int>(index) + 1));
       break;
     }
     default:

@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
   kaunits::RamsaUnit unit(id);
   kaunits::RamsaSerialUnit serial(unit);
   return program.Serve(serial, "unit " + std::to_string(id),
-                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                             [&]() -> auto& { return unit.Changes(); }));
 }

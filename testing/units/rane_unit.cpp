@@ -1,8 +1,26 @@
 #include <kaunits/rane_unit.h>
 
+#include <string>
+
 namespace kaunits {
 
 using namespace rpe;
+
+namespace {
+// Every value of a channel's image as the EQ window shows it.
+std::vector<std::string> ImageLines(const Image& image, const std::string& name) {
+  std::vector<std::string> lines;
+  for (int band = 0; band < kBands; ++band)
+    lines.push_back(name + "band " + std::to_string(band + 1) + " (" + Hz(BandFrequency(band)) + ") " +
+                    IndexText("gain", SignedAt(image, band), Db(GainOfIndex(SignedAt(image, band)))));
+  lines.push_back(name + "input level " + Db(SignedAt(image, kInputLevel)) + ", output level " +
+                  Db(SignedAt(image, kOutputLevel)));
+  lines.push_back(name + "low cut " + (LowCutOn(image) ? Hz(LowCutFrequency(image[kLowCut])) : "off") + ", high cut " +
+                  (HighCutOn(image) ? Hz(HighCutFrequency(image[kHighCut])) : "off"));
+  lines.push_back(name + (image[kMute] ? "muted" : "not muted") + ", EQ " + (image[kBypass] ? "bypassed" : "in"));
+  return lines;
+}
+}  // namespace
 
 RaneUnit::RaneUnit(int address, int hardware, int firmware)
     : m_address(static_cast<uint8_t>(address)),
@@ -11,6 +29,7 @@ RaneUnit::RaneUnit(int address, int hardware, int firmware)
 
 void RaneUnit::ClearReceived() {
   m_received.clear();
+  m_changes.Clear();
   m_line.clear();
 }
 
@@ -49,8 +68,10 @@ std::vector<uint8_t> RaneUnit::Answer(const RequestParser::Frame& frame) {
   }
   if (r.size() < 4 || r[3] < 1 || r[3] > 2) return {0x02};
   const int channel = r[3] - 1;
+  const std::string name = "channel " + std::to_string(channel + 1) + ": ";
   if (type == kMuteOn || type == kMuteOff) {
     Working(channel)[kMute] = type == kMuteOn ? 1 : 0;
+    m_changes.Add(m_received, name + (type == kMuteOn ? "muted" : "not muted"));
     return {0x00};
   }
   if (r.size() < 5) return {0x02};
@@ -67,10 +88,13 @@ std::vector<uint8_t> RaneUnit::Answer(const RequestParser::Frame& frame) {
     case kWrite:
       if (r.size() != 7 + kImageSize) return {0x02};
       std::copy(r.begin() + 7, r.end(), target.begin());
+      m_changes.Add(m_received, program == 0 ? name + "settings taken:" : name + "stored as " + MemoryText(program) + ":");
+      for (std::string& line : ImageLines(target, name)) m_changes.Add(m_received, std::move(line));
       return {0x00};
     case kRecall:
       if (program == 0) return {0x03};
       Working(channel) = target;
+      m_changes.Add(m_received, name + MemoryText(program) + " recalled");
       return {0x00};
     default: return {0x02};
   }

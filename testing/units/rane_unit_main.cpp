@@ -32,5 +32,6 @@ int main(int argc, char** argv) {
                           std::printf("<- request %02X", request[2]);
                           if (request.size() >= 5) std::printf(", channel %d, program %d", request[3], request[4]);
                           std::printf(" (%zu bytes)\n", request.size());
+                          kaunits::UnitProgram::ShowChanges(unit.Changes().Of(i));
                         }});
 }

@@ -2,10 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kaunits {
 
 using namespace richmond;
+
+namespace {
+// "input 3" or "output 12" for a channel's minor device (0..31).
+std::string ChannelName(int minor) {
+  return (minor < kSideChannels ? "input " : "output ") + std::to_string(minor % kSideChannels + 1);
+}
+std::string TypeName(int type) {
+  return type == kLowShelf ? "low shelf" : type == kHighShelf ? "high shelf" : type == kParametric ? "parametric"
+                                                                                                  : "type " + std::to_string(type);
+}
+}  // namespace
 
 RichmondUnit::RichmondUnit(int unitId) : m_unitId(unitId) {
   m_state = DefaultModel();
@@ -132,28 +144,48 @@ void RichmondUnit::ShowControl(const std::vector<uint8_t>& m) {
     return input ? &m_state.Input(channel) : &m_state.Output(channel);
   };
   RichmondChannel* c = nullptr;
+  auto said = [&](bool input, const std::string& what) {
+    m_changes.Add(m_received, (input ? "input " : "output ") + std::to_string(channel + 1) + ": " + what);
+  };
   switch (function) {
     case 0x00:
     case 0x03:
-      if ((c = side(function == 0x00))) c->level = m[9];
+      if ((c = side(function == 0x00))) {
+        c->level = m[9];
+        said(function == 0x00, "level = " + std::to_string(m[9]));
+      }
       break;
     case 0x07:
     case 0x08:
-      if ((c = side(function == 0x07))) c->mute = m[9] ? 1 : 0;
+      if ((c = side(function == 0x07))) {
+        c->mute = m[9] ? 1 : 0;
+        said(function == 0x07, m[9] ? "muted" : "not muted");
+      }
       break;
     case 0x09:
     case 0x0A:
-      if ((c = side(function == 0x09))) c->solo = m[9] ? 1 : 0;
+      if ((c = side(function == 0x09))) {
+        c->solo = m[9] ? 1 : 0;
+        said(function == 0x09, std::string("solo ") + OnOff(m[9] != 0));
+      }
       break;
     case 0x0B:
-      if (minor >= 0) m_state.channels[minor].delayEnabled = m[9] ? 1 : 0;
+      if (minor >= 0) {
+        m_state.channels[minor].delayEnabled = m[9] ? 1 : 0;
+        m_changes.Add(m_received, ChannelName(minor) + ": delay " + OnOff(m[9] != 0));
+      }
       break;
     case 0x0C:
-      if (minor >= 0 && m[9] <= kMaxChannelFilters) m_state.channels[minor].count = m[9];
+      if (minor >= 0 && m[9] <= kMaxChannelFilters) {
+        m_state.channels[minor].count = m[9];
+        m_changes.Add(m_received, ChannelName(minor) + ": " + std::to_string(m[9]) + " filters");
+      }
       break;
     case 0x10:
-      if (minor >= 0 && m.size() == 16)
+      if (minor >= 0 && m.size() == 16) {
         for (int i = 0; i < 5; ++i) m_state.channels[minor].delay.bytes[i] = m[10 + i];
+        m_changes.Add(m_received, ChannelName(minor) + ": delay = " + std::to_string(TimeCodeToMs(m_state.channels[minor].delay)) + " ms");
+      }
       break;
     default: break;
   }
@@ -172,6 +204,8 @@ void RichmondUnit::LoadBand(const std::vector<uint8_t>& m) {
   int gain = Get14(&m[36]);
   if (gain & 0x2000) gain -= 0x4000;
   f.gain = static_cast<float>(gain * 0.1);
+  m_changes.Add(m_received, ChannelName(minor) + " band " + std::to_string(band + 1) + ": " + TypeName(f.type) + ", " +
+                                Hz(f.frequency) + ", " + Db(f.gain) + ", " + Octaves(WidthToOctaves(f.width)));
 }
 
 }  // namespace kaunits

@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
   kaunits::RichmondUnit unit(id);
   kaunits::MidiLineUnit line(unit);
   return program.Serve(line, "unit " + std::to_string(id),
-                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                             [&]() -> auto& { return unit.Changes(); }));
 }

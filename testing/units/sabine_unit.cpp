@@ -1,7 +1,10 @@
 #include <kaunits/sabine_unit.h>
 
+#include <sabine_scales.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace sabine;
 
@@ -24,6 +27,12 @@ size_t DataSize(int code) {
     case kGetLastSave: return 0;
     default: return 1;
   }
+}
+
+std::string FilterText(const SabineFilter& f) {
+  const char* kind = f.type == 'P' ? "parametric" : f.type == 'D' ? "dynamic" : f.type == 'L' ? "fixed, locked" : "fixed";
+  return std::string(kind) + ", " + Hz(f.frequency) + ", " + Db(DepthFromDevice(f.depth)) +
+         (f.type == 'P' ? ", " + Octaves(HundredthsToOctaves(f.width)) : std::string());
 }
 
 }  // namespace
@@ -126,25 +135,38 @@ std::vector<uint8_t> SabineUnit::Answer(const std::vector<uint8_t>& frame) {
 
 void SabineUnit::Apply(int code, const uint8_t* d, size_t) {
   SabineChannel& c = m_setup.channel[d[0] == 1 ? 1 : 0];
+  const std::string name = "channel " + std::to_string(d[0] == 1 ? 2 : 1) + ": ";
+  const auto said = [&](const std::string& line) { m_changes.Add(m_received, line); };
   switch (code) {
     case kSetFbx: {
       // The groups as an Info FBX reply carries them, with the flags kept.
       std::vector<uint8_t> info(d, d + 85);
       info.insert(info.end(), {c.fixedLocked, c.turboMode});
       TakeFbxInfo(info.data(), info.size(), &c);
+      for (int k = 0; k < kFbxFilters; ++k)
+        said(name + "filter " + std::to_string(k + 1) + ": " + (c.fbx[k].frequency ? FilterText(c.fbx[k]) : "not in use"));
       break;
     }
-    case kSetFixedLocked: c.fixedLocked = d[1]; break;
+    case kSetFixedLocked:
+      c.fixedLocked = d[1];
+      said(name + "fixed filters " + (c.fixedLocked ? "locked" : "not locked"));
+      break;
     case kSetBypass:
       c.bypass = static_cast<uint8_t>((d[1] ? kBypassFbx : 0) | (d[2] ? kBypassEq : 0) | (d[3] ? kBypassDelay : 0) |
                                       (d[4] ? kBypassComp : 0));
+      said(name + "bypass: FBX " + OnOff(d[1]) + ", EQ " + OnOff(d[2]) + ", delay " + OnOff(d[3]) + ", compressor " +
+           OnOff(d[4]));
       break;
-    case kSetDelay: c.delay = static_cast<int32_t>(Get21(d + 1)); break;
+    case kSetDelay:
+      c.delay = static_cast<int32_t>(Get21(d + 1));
+      said(name + "delay = " + Ms(DelayFromDevice(c.delay)));
+      break;
     case kSavePreset:
       if (d[0] >= 2 && d[0] < kMemories) {
         m_memories[d[0]].setup = m_setup;
         m_memories[d[0]].sliderRange = m_sliderRange;
         m_lastSaved = d[0];
+        said("stored as " + MemoryText(d[0], m_memories[d[0]].name));
       }
       break;
     case kLoadPreset:
@@ -152,16 +174,29 @@ void SabineUnit::Apply(int code, const uint8_t* d, size_t) {
         m_setup = m_memories[d[0]].setup;
         m_sliderRange = m_memories[d[0]].sliderRange;
         m_lastLoaded = d[0];
+        said(MemoryText(d[0], m_memories[d[0]].name) + " recalled");
       }
       break;
-    case kSetHighPass: c.lowCutFreq = static_cast<int16_t>(Get21(d + 1)), c.lowCutSlope = d[4]; break;
-    case kSetLowPass: c.highCutFreq = static_cast<int16_t>(Get21(d + 1)), c.highCutSlope = d[4]; break;
+    case kSetHighPass:
+      c.lowCutFreq = static_cast<int16_t>(Get21(d + 1)), c.lowCutSlope = d[4];
+      said(name + "low cut " + CutText(c.lowCutFreq) + ", slope " + std::to_string(c.lowCutSlope));
+      break;
+    case kSetLowPass:
+      c.highCutFreq = static_cast<int16_t>(Get21(d + 1)), c.highCutSlope = d[4];
+      said(name + "high cut " + CutText(c.highCutFreq) + ", slope " + std::to_string(c.highCutSlope));
+      break;
     case kSetEq:
-      for (int b = 0; b < kBands; ++b) c.bands[b] = d[1 + b];
+      for (int b = 0; b < kBands; ++b) {
+        c.bands[b] = d[1 + b];
+        said(name + "band " + std::to_string(b + 1) + " (" + Hz(GraphicBandFrequency(b)) + ") " +
+             IndexText("gain", c.bands[b], Db(BandFromDevice(c.bands[b], m_sliderRange))));
+      }
       break;
     case kSetLimiter:
       c.outputLevel = static_cast<int16_t>(Get14(d + 1));
       c.threshold = d[3], c.ratio = d[4], c.attack = d[5], c.release = d[6], c.limit = d[7], c.knee = d[8];
+      said(name + "output level " + Db(OutputLevelFromDevice(c.outputLevel)) + ", threshold " + ThresholdText(c.threshold) +
+           ", ratio " + RatioText(c.ratio) + ", release " + std::to_string(ReleaseFromDevice(c.release)) + " ms");
       break;
     case kSetGlobal:
       c.programEqWidth = d[1], c.maxFbxDepth = d[2], c.fbxWidth = d[3];
@@ -172,9 +207,13 @@ void SabineUnit::Apply(int code, const uint8_t* d, size_t) {
         std::string name(reinterpret_cast<const char*>(d + 3), kMemoryNameMax);
         while (!name.empty() && name.back() == ' ') name.pop_back();
         m_memories[d[0]].name = name;
+        said(MemoryText(d[0], name) + " named");
       }
       break;
-    case kSetSliderRange: m_sliderRange = d[0] ? 1 : 0; break;
+    case kSetSliderRange:
+      m_sliderRange = d[0] ? 1 : 0;
+      said(std::string("slider range ") + (m_sliderRange ? "+/-6 dB" : "+/-12 dB"));
+      break;
     case kResetFilters: {
       // FBX (kind 0) frees the fixed and dynamic filters, 1 the dynamic ones, 2 the parametric ones.
       if (d[0] < 1 || d[0] > 6) break;
@@ -183,9 +222,14 @@ void SabineUnit::Apply(int code, const uint8_t* d, size_t) {
       for (SabineFilter& f : r.fbx)
         if ((kind == 0 && f.type != 'P') || (kind == 1 && f.type == 'D') || (kind == 2 && f.type == 'P'))
           f.frequency = 0;
+      said("channel " + std::to_string((d[0] - 1) % 2 + 1) + ": " +
+           (kind == 0 ? "FBX filters" : kind == 1 ? "dynamic filters" : "parametric filters") + " cleared");
       break;
     }
-    case kSetTurbo: c.turboMode = d[1]; break;
+    case kSetTurbo:
+      c.turboMode = d[1];
+      said(name + "turbo " + OnOff(c.turboMode != 0));
+      break;
     default: break;
   }
 }

@@ -43,9 +43,11 @@ int main(int argc, char** argv) {
   kaunits::UnitProgram::Loop loop{received, [&](size_t) {
                                     for (size_t u = 0; u < line.size(); ++u)
                                       if (shown[u] < line[u]->Received().size()) {
-                                        const std::vector<uint8_t>& frame = line[u]->Received()[shown[u]++];
+                                        const size_t index = shown[u]++;
+                                        const std::vector<uint8_t>& frame = line[u]->Received()[index];
                                         std::printf("<- unit %u: %s (%zu bytes)\n", line[u]->UnitId(),
                                                     sabine::CommandName(frame[4]), frame.size());
+                                        kaunits::UnitProgram::ShowChanges(line[u]->Changes().Of(index));
                                         return;
                                       }
                                   }};

@@ -1,6 +1,7 @@
 #include <kaunits/sony_unit.h>
 
 #include <sony_protocol.h>
+#include <sony_scales.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,49 @@ std::string Id(int unit) {
   char text[4];
   std::snprintf(text, sizeof text, "%02d", unit);
   return text;
+}
+
+// A filter record (type, frequency, gain, bandwidth indices) as the EQ panel shows it.
+std::string FilterText(const uint8_t* record) {
+  static const char* const kTypes[] = {"OFF", "Peaking", "Bandpass", "High Shelf", "Low Shelf", "Notch"};
+  const int type = record[kFilterType];
+  return std::string(type < 6 ? kTypes[type] : "type " + std::to_string(type)) + ", " +
+         FreqIndexToText(record[kFilterFreq]) + " Hz, " + Db(IndexToGain(record[kFilterGain])) + ", " +
+         Octaves(IndexToBandwidth(record[kFilterBandwidth]));
+}
+
+std::string InputName(int input) { return "input " + std::to_string(input + 1); }
+std::string OutputName(int output) { return std::string("output ") + static_cast<char>('A' + output); }
+
+// One parameter write as the unit shows it, read back from the setup it changed.
+std::string ParameterText(const SonyImage& setup, int n, int channel, int band, const std::vector<int>& values) {
+  const int input = channel > 1 ? 1 : channel;
+  const std::string in = InputName(input) + ": ", out = OutputName(channel) + ": ";
+  switch (n) {
+    case 12:
+      return in + "graphic band " + std::to_string(band + 1) + " (" + Hz(GraphicBandFreq(band)) + ") " +
+             IndexText("gain", setup[GeqGainAt(band, input)], Db(IndexToGain(setup[GeqGainAt(band, input)])));
+    case 13: return in + IndexText("graphic level", setup[kGeqLevel + input], LevelIndexToText(setup[kGeqLevel + input]) + " dB");
+    case 14: return in + "graphic EQ " + OnOff(setup[kGeqOn + input] != 0);
+    case 21: case 22: case 23: case 24:
+      return in + "parametric band " + std::to_string(band % 11 + 1) + ": " + FilterText(setup.bytes + PeqFilterAt(band % 11, input));
+    case 25: return in + IndexText("parametric level", setup[kPeqLevel + input], LevelIndexToText(setup[kPeqLevel + input]) + " dB");
+    case 26: return in + "parametric EQ " + OnOff(setup[kPeqOn + input] != 0);
+    case 28: case 29: case 30: case 31: return in + "side EQ: " + FilterText(setup.bytes + SideEqAt(input));
+    case 38: return in + "delay = " + Ms(StepsToDelay(setup.U32(kInputDelay + 4 * input)));
+    case 45: case 46: case 47: case 48:
+      return out + "filter " + std::to_string(band % 3 + 1) + ": " + FilterText(setup.bytes + OutputFilterAt(channel, band % 3));
+    case 49: return out + IndexText("gain", setup[OutputAt(channel) + kOutputGain], LevelIndexToText(setup[OutputAt(channel) + kOutputGain]) + " dB");
+    case 50: return out + IndexText("limiter", setup[OutputAt(channel) + kLimiter], LimiterIndexToText(setup[OutputAt(channel) + kLimiter]));
+    case 51: return out + "delay = " + Ms(StepsToDelay(setup.U32(OutputAt(channel) + kOutputDelay)));
+    case 52: return out + "polarity " + (setup[OutputAt(channel) + kPolarity] ? "inverted" : "normal");
+    case 53: return out + (setup[OutputAt(channel) + kOutputOn] ? "on" : "off");
+    default: {
+      std::string text = "parameter " + std::to_string(n) + " =";
+      for (int v : values) text += " " + std::to_string(v);
+      return text;
+    }
+  }
 }
 
 }  // namespace
@@ -121,6 +165,7 @@ std::string SonyUnit::Answer(const std::string& frame) {
       const std::string payload = Payload(m_setup).substr(0, 4) + frame.substr(7);
       if (!DecodeQPayload(payload.data(), payload.size(), &image)) return head + "e02";
       m_setup = image;
+      ShowSetup();
       return head + "P000";
     }
     case 'I': {
@@ -136,6 +181,7 @@ std::string SonyUnit::Answer(const std::string& frame) {
       if (memory < 1 || memory > 50 || !m_memories[memory - 1].used) return head + "e11";
       if (m_memories[memory - 1].recallLock) return head + "e12";
       m_setup = m_memories[memory - 1].setup;
+      m_changes.Add(m_received, MemoryText(memory, m_memories[memory - 1].name) + " recalled");
       return head + frame.substr(3, 4);
     }
     case 'S': {
@@ -145,12 +191,14 @@ std::string SonyUnit::Answer(const std::string& frame) {
       m.used = true;
       m.setup = m_setup;
       m.setup[kMemoryNumber] = static_cast<uint8_t>(memory);
+      m_changes.Add(m_received, "stored as " + MemoryText(memory, m.name));
       return head + frame.substr(3, 4);
     }
     case 'J': {
       if (memory < 1 || memory > 50) return head + "e10";
       m_memories[memory - 1].name = frame.substr(8, 21);
       std::memcpy(m_memories[memory - 1].setup.bytes + kMemoryName, frame.data() + 8, kMemoryNameSize);
+      m_changes.Add(m_received, MemoryText(memory, m_memories[memory - 1].name) + " named");
       return head + frame.substr(3, 5);
     }
     case 'L': case 'W': {
@@ -165,6 +213,13 @@ std::string SonyUnit::Answer(const std::string& frame) {
 }
 
 void SonyUnit::ApplyParameter(const std::string& frame) {
+  int channel = 0, band = 0;
+  std::vector<int> values;
+  if (!PutParameter(frame, &channel, &band, &values)) return;
+  m_changes.Add(m_received, ParameterText(m_setup, Digits(frame, 4, 3), channel, band, values));
+}
+
+bool SonyUnit::PutParameter(const std::string& frame, int* channelOut, int* bandOut, std::vector<int>* valuesOut) {
   const int n = Digits(frame, 4, 3);
   const ParameterForm form = FormOf(n);
   size_t at = 7;
@@ -173,17 +228,20 @@ void SonyUnit::ApplyParameter(const std::string& frame) {
   else if (form.selector == 'o') channel = frame[at++] - '0';
   else if (form.selector == 'L') ++at;
   if (form.band) band = Digits(frame, at, 2), at += 2;
-  if (channel < 0 || channel > 5 || band < 0 || band > 30) return;
+  if (channel < 0 || channel > 5 || band < 0 || band > 30) return false;
+  *channelOut = channel;
+  *bandOut = band;
   const int input = channel > 1 ? 1 : channel;
-  std::vector<int> values;
+  std::vector<int>& values = *valuesOut;
   for (int i = 0; i < form.values; ++i, at += 3) values.push_back(Digits(frame, at, 3));
   auto put = [&](size_t offset, int count) {
     for (int i = 0; i < count && i < (int)values.size(); ++i) m_setup[offset + i] = static_cast<uint8_t>(values[i]);
+    return true;
   };
   if (form.sixDigits) {
     const uint32_t value = static_cast<uint32_t>(Digits(frame, at, 6));
     m_setup.SetU32(n == 38 ? kInputDelay + 4 * input : OutputAt(channel) + kOutputDelay, value);
-    return;
+    return true;
   }
   if (n >= 1 && n <= 6) return put(kSystemParams + n - 1, 1);
   switch (n) {
@@ -212,8 +270,24 @@ void SonyUnit::ApplyParameter(const std::string& frame) {
     case 53: return put(OutputAt(channel) + kOutputOn, 1);
     case 54:
       for (int k = 0; k < 5 && k < (int)values.size(); ++k) m_setup[OutputAt(k) + kLinkGroups] = static_cast<uint8_t>(values[k]);
-      return;
-    default: return;
+      return true;
+    default: return true;
+  }
+}
+
+void SonyUnit::ShowSetup() {
+  m_changes.Add(m_received, "whole setup taken:");
+  for (int input = 0; input < kInputs; ++input) {
+    for (int band = 0; band < kGraphicBands; ++band)
+      m_changes.Add(m_received, ParameterText(m_setup, 12, input, band, {}));
+    m_changes.Add(m_received, ParameterText(m_setup, 13, input, 0, {}));
+    for (int band = 0; band < kParametricBands; ++band) m_changes.Add(m_received, ParameterText(m_setup, 21, input, band, {}));
+    m_changes.Add(m_received, ParameterText(m_setup, 25, input, 0, {}));
+  }
+  for (int output = 0; output < kOutputs; ++output) {
+    for (int filter = 0; filter < kOutputFilters; ++filter)
+      m_changes.Add(m_received, ParameterText(m_setup, 45, output, filter, {}));
+    m_changes.Add(m_received, ParameterText(m_setup, 49, output, 0, {}));
   }
 }
 

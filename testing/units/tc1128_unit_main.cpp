@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
   kaunits::Tc1128Unit unit(static_cast<uint8_t>(device - 1));
   kaunits::MidiLineUnit line(unit);
   return program.Serve(line, "TC 1128, MIDI device " + std::to_string(device),
-                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                             [&]() -> auto& { return unit.Changes(); }));
 }

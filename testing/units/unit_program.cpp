@@ -83,7 +83,8 @@ bool UnitProgram::Parse(int argc, char** argv, std::initializer_list<Option> opt
       m_link = value;
       continue;
     }
-    if (name == "--thru" && m_midi) {
+    // Taken from every unit: some are put on a MIDI line by their own options (--midi 1), after Parse.
+    if (name == "--thru") {
       m_thru = value;
       continue;
     }
@@ -200,6 +201,11 @@ void UnitProgram::Hint(const std::string& what) {
 }
 
 bool UnitProgram::Place(const std::string& devicePath, const std::function<bool(const std::string&)>& linkAt) {
+  if (!m_thru.empty() && !m_midi) {
+    std::fprintf(stderr, "%s: --thru chains units on a MIDI line; this unit is on a serial line\nusage: %s\n", m_name,
+                 m_usage);
+    return false;
+  }
   if (m_midi && !IsMidiLink(m_link)) {
     std::fprintf(stderr, "%s: --link DIR/midiC0D0 is needed: the program finds MIDI devices by that name in the folder "
                  "KA_RAWMIDI_DIR\nusage: %s\n", m_name, m_usage);

@@ -1,5 +1,9 @@
 #include <kaunits/varicurve_unit.h>
 
+#include "value_tables.h"
+
+#include <string>
+
 namespace kaunits {
 
 using namespace varicurve;
@@ -34,24 +38,52 @@ void VaricurveUnit::Apply(int parameter, int cc6, int cc38) {
   if (parameter < 36) {
     const int handle = parameter / 3, half = handle / 6, k = handle % 6;
     ChannelProgram& program = m_active.channel[half];
+    const std::string filter = "channel " + std::to_string(half + 1) + " filter " + std::to_string(k + 1) + ": ";
     switch (parameter % 3) {
-      case 0: program.freq[k] = static_cast<int16_t>(cc6 * 128 + cc38 - 1); break;
-      case 1: program.bandwidth[k] = static_cast<int16_t>(cc6); break;
-      default: program.gain[k] = static_cast<int16_t>(cc6); break;
+      case 0:
+        program.freq[k] = static_cast<int16_t>(cc6 * 128 + cc38 - 1);
+        m_changes.Add(m_received, filter + IndexText("frequency", program.freq[k], Hz(FreqOf(program.freq[k]))));
+        break;
+      case 1:
+        program.bandwidth[k] = static_cast<int16_t>(cc6);
+        m_changes.Add(m_received, filter + IndexText("bandwidth", cc6, Octaves(BandwidthOf(cc6))));
+        break;
+      default:
+        program.gain[k] = static_cast<int16_t>(cc6);
+        m_changes.Add(m_received, filter + IndexText("gain", cc6, GainOf(cc6) == kNotchValue ? "notch" : Db(GainOf(cc6))));
+        break;
     }
     return;
   }
+  const auto outputGain = [&](int channel) {
+    m_active.channel[channel].outputGain = static_cast<uint8_t>(cc6);
+    m_changes.Add(m_received, "channel " + std::to_string(channel + 1) + ": " +
+                                  IndexText("output gain", cc6, cc6 == 0 ? "muted" : Db(OutputGainOf(cc6))));
+  };
+  const auto peakFix = [&](int channel) {
+    m_active.channel[channel].peakFix = cc6 != 0;
+    m_changes.Add(m_received, "channel " + std::to_string(channel + 1) + ": peak fix " + OnOff(cc6 != 0));
+  };
   switch (parameter) {
-    case kParamEqInOut: m_active.eqOut = cc6 == kEqOut; break;
-    case kParamOutputGain1: m_active.channel[0].outputGain = static_cast<uint8_t>(cc6); break;
-    case kParamOutputGain2: m_active.channel[1].outputGain = static_cast<uint8_t>(cc6); break;
-    case kParamPeakFix1: m_active.channel[0].peakFix = cc6 != 0; break;
-    case kParamPeakFix2: m_active.channel[1].peakFix = cc6 != 0; break;
-    case kParamAccess: m_active.access = cc6 == kAccessMono ? 0 : 3; break;
-    case kParamStore:
-      if (cc6 < kStoredPrograms) m_stored[cc6] = m_active;
+    case kParamEqInOut:
+      m_active.eqOut = cc6 == kEqOut;
+      m_changes.Add(m_received, std::string("EQ ") + (m_active.eqOut ? "out" : "in"));
       break;
-    default: break;
+    case kParamOutputGain1: outputGain(0); break;
+    case kParamOutputGain2: outputGain(1); break;
+    case kParamPeakFix1: peakFix(0); break;
+    case kParamPeakFix2: peakFix(1); break;
+    case kParamAccess:
+      m_active.access = cc6 == kAccessMono ? 0 : 3;
+      m_changes.Add(m_received, m_active.access == 0 ? "access: mono" : "access: stereo");
+      break;
+    case kParamStore:
+      if (cc6 < kStoredPrograms) {
+        m_stored[cc6] = m_active;
+        m_changes.Add(m_received, "stored as program " + std::to_string(cc6 + 1));
+      }
+      break;
+    default: m_changes.Add(m_received, "parameter " + std::to_string(parameter) + " = " + std::to_string(cc6)); break;
   }
 }
 
@@ -79,6 +111,7 @@ std::vector<std::vector<uint8_t>> VaricurveUnit::Handle(const uint8_t* bytes, si
     const bool eqOut = m_active.eqOut;
     m_active = m_stored[bytes[1]];
     m_active.eqOut = eqOut;
+    m_changes.Add(m_received, "program " + std::to_string(bytes[1] + 1) + " recalled");
   } else if ((status & 0xF0) == 0xB0 && count >= 3) {
     const int slot = bytes[1] == 98 ? 0 : bytes[1] == 99 ? 1 : bytes[1] == 6 ? 2 : bytes[1] == 38 ? 3 : -1;
     if (slot >= 0) m_cc[slot] = bytes[2];

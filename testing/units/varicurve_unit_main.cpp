@@ -34,5 +34,6 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 6; ++k) half.freq[k] = static_cast<int16_t>(40 + 30 * k);
   kaunits::MidiLineUnit line(unit);
   return program.Serve(line, "FCS-" + std::to_string(model) + ", MIDI channel " + std::to_string(channel),
-                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); }));
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                             [&]() -> auto& { return unit.Changes(); }));
 }

@@ -1,10 +1,12 @@
 #include <kaunits/white_unit.h>
 
+#include <white_convert.h>
 #include <white_protocol.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 using namespace white;
 
@@ -28,6 +30,28 @@ float BitsFloat(uint32_t v) {
   float f;
   std::memcpy(&f, &v, 4);
   return f;
+}
+
+std::string ChannelName(int channel) {
+  return IsOutput(channel) ? "output " + std::to_string(channel - kInputs + 1) : "input " + std::to_string(channel + 1);
+}
+
+// An object as the EQ window shows it: its channel, type, frequency and, by its type, gain and bandwidth or order.
+std::string ObjectText(const WhiteImage& image, int index) {
+  const DspObject& o = image.objects[index];
+  static const char* const kTypes[] = {"parametric", "low-pass", "high-pass", "low shelf", "high shelf",
+                                       "upper edge", "lower edge", "graphic", "no filter", "all-pass"};
+  const std::string type = o.type >= kParametric && o.type <= kAllPass ? kTypes[o.type - kParametric]
+                                                                        : "type " + std::to_string(o.type);
+  std::string text = ChannelName(o.channel) + " object " + std::to_string(index) + " (" + type + "): " + Hz(o.params[0]);
+  const int kind = FilterKind(image, static_cast<uint32_t>(index));
+  if (o.type == kParametric || o.type == kGraphic)
+    text += ", " + Db(GainFromDevice(o.ParamFloat(2), kind)) + ", " + Octaves(QIndexToBandwidth(static_cast<int>(o.params[1])));
+  else if (o.type == kLowShelf || o.type == kHighShelf)
+    text += ", " + Db(GainFromDevice(o.ParamFloat(1), kind));
+  else if (o.type == kCrossLowPass || o.type == kCrossHighPass)
+    text += ", order " + std::to_string(o.params[1]);
+  return text;
 }
 
 }  // namespace
@@ -145,18 +169,29 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
   const int index = size >= 1 ? data[0] : 0;
   DspObject* selected = m_selected >= 0 ? &image.objects[m_selected] : nullptr;
   auto value = [&](std::vector<uint8_t> v) { return write ? Reply(command, {}) : Reply(command, v); };
+  auto said = [&](const std::string& line) { m_changes.Add(m_received, line); };
   switch (command) {
     case kIdentify: return Reply(command, {});
     case kStoreMemory:
-      if (index >= 1 && index <= kMemories) m_memories[index - 1] = image;
+      if (index >= 1 && index <= kMemories) {
+        m_memories[index - 1] = image;
+        said("stored as " + MemoryText(index, m_model.memoryNames[index - 1]));
+      }
       return Reply(command, {});
     case kRecallMemory:
-      if (index >= 1 && index <= kMemories) image = m_memories[index - 1];
+      if (index >= 1 && index <= kMemories) {
+        image = m_memories[index - 1];
+        said(MemoryText(index, m_model.memoryNames[index - 1]) + " recalled");
+      }
       return Reply(command, {});
     case kRoute: {
       WhiteOutput& o = image.outputs[std::min(index / 2, kOutputs - 1)];
       const uint32_t bit = 1u << (index & 1);
-      if (write) o.routing = BitsFloat(word) >= 0.5f ? o.routing | bit : o.routing & ~bit;
+      if (write) {
+        o.routing = BitsFloat(word) >= 0.5f ? o.routing | bit : o.routing & ~bit;
+        said("output " + std::to_string(std::min(index / 2, kOutputs - 1) + 1) + ": input " + std::to_string((index & 1) + 1) +
+             ((o.routing & bit) ? " routed" : " not routed"));
+      }
       return value(Word(FloatBits(o.routing & bit ? 1.0f : 0.0f)));
     }
     case kCreateObject:
@@ -182,7 +217,12 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
     case kObjectOutInit: {
       if (!selected) return Reply(command, {});
       uint8_t& field = command == kObjectChannel ? selected->channel : command == kObjectType ? selected->type : selected->out;
-      if (write && size >= 1) field = data[0];
+      if (write && size >= 1) {
+        field = data[0];
+        said("object " + std::to_string(m_selected) + ": " +
+             (command == kObjectChannel ? "channel" : command == kObjectType ? "type" : "output") + " = " +
+             std::to_string(field));
+      }
       return value({field});
     }
     case kSelectObject:
@@ -190,7 +230,10 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
       return Reply(command, {});
     case kObjectParam:
       if (!selected || index > 2) return Reply(command, {});
-      if (write) selected->params[index] = word;
+      if (write) {
+        selected->params[index] = word;
+        said(ObjectText(image, m_selected));
+      }
       return value(Word(selected->params[index]));
     case kCommitObject:
       // A committed object takes its place on its channel.
@@ -214,7 +257,10 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
     case kMemoryName: {
       if (index >= kMemories) return Reply(command, {});
       std::string& name = m_model.memoryNames[index];
-      if (write && size >= 1) name = std::string(data + 1, std::find(data + 1, data + size, 0));
+      if (write && size >= 1) {
+        name = std::string(data + 1, std::find(data + 1, data + size, 0));
+        said(MemoryText(index + 1, name) + " named");
+      }
       std::vector<uint8_t> text(name.begin(), name.end());
       text.push_back(0);
       return value(text);
@@ -225,14 +271,23 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
       if (index >= kChannels) return Reply(command, {});
       WhiteChannel& ch = image.channels[index];
       if (command == kDelayBypass) {
-        if (write && size >= 2) ch.delayBypass = data[1];
+        if (write && size >= 2) {
+          ch.delayBypass = data[1];
+          said(ChannelName(index) + ": delay " + (ch.delayBypass ? "bypassed" : "on"));
+        }
         return value({ch.delayBypass});
       }
       if (command == kChannelGain) {
-        if (write) ch.gain = BitsFloat(word);
+        if (write) {
+          ch.gain = BitsFloat(word);
+          said(ChannelName(index) + ": gain = " + Db(ChannelGainToDb(ch.gain, index)));
+        }
         return value(Word(FloatBits(ch.gain)));
       }
-      if (write) ch.delay = static_cast<int32_t>(word);
+      if (write) {
+        ch.delay = static_cast<int32_t>(word);
+        said(ChannelName(index) + ": delay = " + Ms(DelaySamplesToMs(ch.delay)));
+      }
       return value(Word(static_cast<uint32_t>(ch.delay)));
     }
     case kOutputMute:
@@ -246,13 +301,23 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
       WhiteOutput& o = image.outputs[output];
       if (command == kLimiterThreshold || command == kOutputPolarity) {
         float& f = command == kLimiterThreshold ? o.limiterThreshold : o.polarity;
-        if (write) f = BitsFloat(word);
+        if (write) {
+          f = BitsFloat(word);
+          said("output " + std::to_string(output + 1) + ": " +
+               (command == kLimiterThreshold ? "limiter threshold = " + Fixed(ThresholdToDbu(f), 1) + " dBu"
+                                             : std::string("polarity ") + (f < 0 ? "inverted" : "normal")));
+        }
         return value(Word(FloatBits(f)));
       }
       uint8_t& b = command == kOutputMute ? o.mute : command == kLimiterEnable ? o.limiterOn
                                                    : command == kLimiterKnee  ? o.limiterKnee
                                                                               : o.limiterRelease;
-      if (write && size >= 2) b = data[1];
+      if (write && size >= 2) {
+        b = data[1];
+        const char* what = command == kOutputMute ? "mute" : command == kLimiterEnable ? "limiter"
+                           : command == kLimiterKnee ? "limiter knee" : "limiter release";
+        said("output " + std::to_string(output + 1) + ": " + what + " = " + std::to_string(b));
+      }
       return value({b});
     }
     case kDeviceOption:
@@ -263,10 +328,14 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
         uint32_t bits = 0;
         ReadUInt32BE(&bits, data);
         image.masterGain = BitsFloat(bits);
+        said("master gain = " + Db(ChannelGainToDb(image.masterGain, 0)));
       }
       return value(Word(FloatBits(image.masterGain)));
     case kMasterMute:
-      if (write && size >= 1) image.masterMute = data[0];
+      if (write && size >= 1) {
+        image.masterMute = data[0];
+        said(std::string("master ") + (image.masterMute ? "muted" : "not muted"));
+      }
       return value({image.masterMute});
     default: return Reply(command, {});
   }

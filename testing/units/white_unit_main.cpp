@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
   kaunits::WhiteUnit unit(id);
   kaunits::WhiteSerialUnit serial(unit);
   return program.Serve(serial, "unit " + std::to_string(id),
-                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.FrameTexts(); }));
+                       kaunits::UnitProgram::Showing([&]() -> auto& { return unit.Received(); },
+                                                             [&]() -> auto& { return unit.Changes(); }));
 }

@@ -156,6 +156,8 @@ TEST(MidiUnitPrograms, AProgramNumberTypedAtTheUnitGoesOutAsAProgramChange) {
       {TC1128_UNIT, {}, "129\n", {}},
       {TC1128_UNIT, {}, "3 17\n", {}},
       {TC1128_UNIT, {}, "abc\n", {}},
+      // A BSS processor on the program's MIDI ports, on its own channel.
+      {BSS_UNIT, {"--midi", "1", "--channel", "3"}, "7\n", {0xC2, 0x06}},
   };
   for (const auto& c : cases) {
     katesting::UnitProcess unit(c.program, c.args);
@@ -192,6 +194,19 @@ TEST(MidiUnitPrograms, TwoUnitsChainedOnOneLineEachAnswerTheirOwnMessages) {
   EXPECT_EQ(first.Stop(), 0);
   EXPECT_EQ(second.Stop(), 0);
   EXPECT_NE(first.Output().find("goes on to the unit at"), std::string::npos) << first.Output();
+}
+
+// A unit put on a MIDI line by its options (the DP2xx with --midi 1) is chained as the MIDI units are.
+TEST(MidiUnitPrograms, AUnitOnMidiByItsOptionsIsChainedToo) {
+  katesting::UnitProcess second(JBL_UNIT, {"--channel", "2"});
+  ASSERT_TRUE(second.Started()) << second.Output();
+  katesting::UnitProcess first(DP2XX_UNIT, {"--midi", "1", "--thru", second.HandOverLine()});
+  ASSERT_TRUE(first.Started()) << first.Output();
+  first.Send({0xF0, 0x00, 0x20, 0x18, 0x01, jbl::kFunctionId, 0x01, 0xF7});
+  const Bytes jblId = first.Answer();
+  EXPECT_EQ(jbl::CheckIdResponse(jblId.data(), jblId.size()), jbl::IdCheck::kOk) << first.Output();
+  EXPECT_EQ(first.Stop(), 0);
+  EXPECT_EQ(second.Stop(), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <channel_record.h>
+#include <kaunits/change_log.h>
 #include <kaunits/midi_peer.h>
 #include <kaunits/pty_peer.h>
 
@@ -32,13 +33,20 @@ public:
   void SetSilent(bool silent) { m_silent = silent; }
   // Every message the program sent, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   int DumpRequests() const { return m_dumpRequests; }
   // The dump reply of EQ channel eq.
   std::vector<uint8_t> Dump(int eq) const;
 
 private:
   int EqOf(uint8_t midiChannel) const;
+  // What an EQ's change from was to its state now shows, as lines of the last message's changes.
+  void AddDifferences(const ashly::Channel& was, int eq);
   void Control(ashly::Channel& channel, int controller, int value);
 
   int m_model;
@@ -48,6 +56,7 @@ private:
   bool m_silent = false;
   int m_dumpRequests = 0;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
 };
 
 // The unit on virtual MIDI port `port`, answering at once.

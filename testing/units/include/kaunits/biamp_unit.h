@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <biamp_model.h>
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 
 namespace kaunits {
@@ -32,7 +33,12 @@ public:
   std::vector<std::string> Handle(const char* bytes, size_t count);
 
   const std::vector<BiampCommand>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   // The ids received, in order (for a test's view of the traffic).
   std::vector<int> ReceivedIds() const;
 
@@ -55,6 +61,7 @@ private:
   std::string m_coefficients[2][biamp::kRecords];
   std::string m_pending;
   std::vector<BiampCommand> m_received;
+  ChangeLog m_changes;
   bool m_silent = false;
 };
 

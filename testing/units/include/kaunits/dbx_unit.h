@@ -8,6 +8,7 @@
 
 #include <dbx_frame.h>
 #include <dbx_image.h>
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 
 #include <cstdint>
@@ -46,7 +47,12 @@ public:
   void SetDeaf(bool deaf) { m_deaf = deaf; }
   // Frames the program sent (commands), in order; control bytes are not kept.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   // Commands (message ids) the program sent, in order.
   std::vector<int> ReceivedIds() const;
   int PollAnswers() const { return m_pollAnswers; }
@@ -59,6 +65,9 @@ public:
 private:
   void Handle(const uint8_t* bytes, size_t count);
   void HandleCommand(const dbx::FrameView& frame);
+  // Each value the EQ window shows that differs between was and the image now, as lines of the last
+  // message's changes (what when none does).
+  void AddDifferences(const dbx::ProgramImage& was, const std::string& what);
   void Reply(uint16_t id, std::vector<uint8_t> payload);
   void SendProgram();
   // Message 147: the words of one block.
@@ -79,6 +88,7 @@ private:
   int m_sincePoll = 0;
   int m_pollAnswers = 0;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
 };
 
 }  // namespace kaunits

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 
 namespace kaunits {
@@ -26,7 +27,12 @@ public:
 
   // Every complete message addressed to this unit, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   // The codes of the writes received since the last clear, in order.
   std::vector<int> WrittenCodes() const;
   int BadChecks() const { return m_badChecks; }
@@ -56,6 +62,7 @@ private:
   std::map<int, std::array<uint8_t, 7>> m_data;
   std::vector<uint8_t> m_pending;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
   int m_badChecks = 0;
   bool m_silent = false;
 };

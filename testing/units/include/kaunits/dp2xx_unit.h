@@ -9,6 +9,7 @@
 #pragma once
 
 #include <channel_model.h>
+#include <kaunits/change_log.h>
 #include <kaunits/midi_peer.h>
 #include <kaunits/pty_peer.h>
 #include <wire.h>
@@ -48,6 +49,8 @@ public:
   std::atomic<bool> silent{false};
   // Every well-formed frame received, in order.
   std::vector<dp2xx::ParsedFrame> received;
+  // What each received frame changed, as the device would show it (by its place in received).
+  ChangeLog changes;
 
 private:
   std::vector<uint8_t> Answer(int medium, const dp2xx::ParsedFrame& frame);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <eaw_model.h>
+#include <kaunits/change_log.h>
 #include <kaunits/midi_peer.h>
 #include <kaunits/pty_peer.h>
 
@@ -24,7 +25,12 @@ public:
 
   // Every complete message that reached the unit, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   eaw::EawModel& Program() { return m_program; }
   void SetSilent(bool silent) { m_silent = silent; }
   void SetRefusing(bool refusing) { m_refusing = refusing; }
@@ -35,6 +41,7 @@ private:
   eaw::EawModel m_program;
   std::vector<uint8_t> m_pending;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
   bool m_silent = false;
   bool m_refusing = false;
 };

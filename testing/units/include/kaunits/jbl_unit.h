@@ -8,8 +8,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/midi_peer.h>
 
 namespace kaunits {
@@ -25,7 +27,12 @@ public:
 
   // Every message the program sent, in order (short messages as their bytes).
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   // The NRPN writes received since ClearReceived: (number, data entry MSB, LSB).
   struct Nrpn {
     int number, cc6, cc38;
@@ -47,6 +54,9 @@ public:
 
 private:
   void ApplyNrpn(int number, int cc6, int cc38);
+  // Every filter and output of a program taken, as lines of the last message's changes.
+  void AddProgram(const JblImage& image);
+  static std::string NameOf(const JblImage& image);
 
   uint8_t m_type, m_channel;
   uint8_t m_version = 2;
@@ -57,6 +67,7 @@ private:
   int m_idRequests = 0;
   int m_nrpn[4] = {0, 0, 0, 0};  // CC 98, 99, 6, 38
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
 };
 
 // The unit on virtual MIDI port `port`, answering at once.

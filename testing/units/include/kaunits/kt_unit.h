@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/midi_peer.h>
 
 #include "kt_image.h"
@@ -24,7 +25,12 @@ public:
   // One message from the program; the answers it makes, in order.
   std::vector<std::vector<uint8_t>> Handle(const uint8_t* bytes, size_t count);
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
 
   kt::Image& Settings() { return m_image; }
   kt::Image& Memory(int n) { return m_memories[n - 1]; }
@@ -40,6 +46,7 @@ private:
   kt::Image m_memories[kt::kMemories];
   std::string m_names[kt::kMemories];
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
 };
 
 // The unit on virtual MIDI port `port`, answering at once.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 #include <mackie_image.h>
 #include <mackie_protocol.h>
@@ -31,7 +32,12 @@ public:
 
   // Every complete frame addressed to this unit, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   // The Parm Edits received since the last clear, as (data type, channel, parameter, value).
   std::vector<std::array<uint8_t, 4>> Edits() const;
 
@@ -48,6 +54,7 @@ private:
   std::array<MackiePreset, mackie::kMemories> m_presets;
   mackie::FrameAssembler m_assembler;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
   bool m_silent = false;
 };
 

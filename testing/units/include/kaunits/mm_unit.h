@@ -16,8 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 #include <mm_block_types.h>
+#include <mm_wire.h>
 
 namespace kaunits {
 
@@ -38,6 +40,11 @@ public:
   }
   // Every command received, in order.
   std::vector<std::string> Received() const;
+  // What each received command changed, as the device would show it (by its place in Received()).
+  std::vector<std::string> Changes(size_t command) const {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_changes.Of(command);
+  }
   void ClearReceived();
   // A silent system answers nothing (a cable pulled).
   void SetSilent(bool silent);
@@ -45,11 +52,21 @@ public:
 private:
   std::string Answer(const std::string& command);
   static std::string Key(char typeByte, char unit, char control);
+  // A control's value set, in the units of the EQ window.
+  std::string ControlText(const std::string& key, uint16_t value) const;
 
+  // Each control's block type and place in the model, by the same key as its value.
+  struct Place {
+    mm::BlockType type;
+    mm::Control control;
+    char unit;
+  };
+  std::map<std::string, Place> m_places;
   mutable std::mutex m_mutex;
   std::map<std::string, uint16_t> m_values;
   std::string m_pending;
   std::vector<std::string> m_received;
+  ChangeLog m_changes;
   bool m_silent = false;
 };
 

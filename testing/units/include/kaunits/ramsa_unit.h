@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 #include <ramsa_image.h>
 
@@ -24,7 +25,12 @@ public:
 
   // The text of every block the unit accepted (command character and data), in order.
   const std::vector<std::string>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   int Selections() const { return m_selections; }
 
   ramsa::RamsaImage& Program() { return m_program; }
@@ -53,6 +59,7 @@ private:
   std::vector<std::vector<uint8_t>> m_reply;  // blocks of the image reply
   size_t m_replyNext = 0;
   std::vector<std::string> m_received;
+  ChangeLog m_changes;
   int m_selections = 0;
   bool m_silent = false;
   bool m_corruptReply = false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 #include <rpe_image.h>
 #include <rpe_wire.h>
@@ -28,6 +29,8 @@ public:
   // The requests addressed to this unit (without their checksums), and every byte the line brought.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
   const std::vector<uint8_t>& Line() const { return m_line; }
+  // What each received request changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
   void ClearReceived();
   int BadChecksums() const { return m_badChecksums; }
 
@@ -49,6 +52,7 @@ private:
   bool m_awake = false;
   bool m_silent = false, m_refusing = false;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
   std::vector<uint8_t> m_line;
   int m_badChecksums = 0;
 };

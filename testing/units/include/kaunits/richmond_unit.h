@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/midi_peer.h>
 #include <kaunits/midi_line.h>
 #include <richmond_coefficients.h>
@@ -28,7 +29,12 @@ public:
 
   // Every complete message that reached the unit, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   // The received messages of one kind: Show Control function (control byte 0x00) or system-exclusive command.
   int CountShowControl(uint8_t function) const;
   int CountSysEx(uint8_t command) const;
@@ -51,6 +57,7 @@ private:
   richmond::Coefficients m_loaded[richmond::kChannels][richmond::kFilterSlots];
   std::vector<uint8_t> m_pending;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
   bool m_silent = false;
   int m_queries = 0;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 #include <sabine_channel.h>
 #include <sabine_protocol.h>
@@ -38,7 +39,12 @@ public:
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
   // The command codes of Received().
   std::vector<int> ReceivedCodes() const;
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
 
   sabine::SabineImage& Setup() { return m_setup; }
   uint8_t& SliderRange() { return m_sliderRange; }
@@ -65,6 +71,7 @@ private:
   int m_lastSaved = 2, m_lastLoaded = 2;
   sabine::SabineReceiver m_receiver;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
   bool m_silent = false;
   bool m_refusing = false;
 };

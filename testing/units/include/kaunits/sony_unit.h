@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 #include <sony_image.h>
 
@@ -32,7 +33,12 @@ public:
 
   // Every complete frame addressed to this unit, in order.
   const std::vector<std::string>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
 
   sony::SonyImage& Setup() { return m_setup; }
   SonyMemory& Memory(int n) { return m_memories[n - 1]; }
@@ -46,6 +52,10 @@ private:
   // The length of the frame that starts the pending bytes; 0 while unknown.
   size_t FrameLength() const;
   std::string Answer(const std::string& frame);
+  // Puts a "$" frame's values into the setup; false when its channel or band is out of range.
+  bool PutParameter(const std::string& frame, int* channel, int* band, std::vector<int>* values);
+  // Every band and output filter of the setup, as lines of the last frame's changes.
+  void ShowSetup();
   void ApplyParameter(const std::string& frame);
   std::string Payload(const sony::SonyImage& image) const;
 
@@ -54,6 +64,7 @@ private:
   SonyMemory m_memories[50];
   std::string m_pending;
   std::vector<std::string> m_received;
+  ChangeLog m_changes;
   bool m_silent = false;
   int m_refusal = 0;
 };

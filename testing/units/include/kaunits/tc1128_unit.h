@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/midi_peer.h>
 #include <tc_image.h>
 
@@ -22,7 +23,12 @@ public:
 
   // Every message the program sent, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   // How many messages of a type (byte 3) or command (byte 4 of type 11h) arrived.
   int Count(uint8_t type) const;
 
@@ -40,6 +46,7 @@ private:
   tc::Image m_stored[99];
   int m_rangeFollowUps = 0;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
 };
 
 // The unit on virtual MIDI port `port`, answering at once.

@@ -98,6 +98,14 @@ public:
   static Loop Showing(Messages messages) {
     return {[messages] { return messages().size(); }, [messages](size_t i) { ShowMessage(messages()[i]); }};
   }
+  // The same, each message followed by what it changed: changes() returns the unit's ChangeLog.
+  template <class Messages, class Changes>
+  static Loop Showing(Messages messages, Changes changes) {
+    return {[messages] { return messages().size(); }, [messages, changes](size_t i) {
+              ShowMessage(messages()[i]);
+              ShowChanges(changes().Of(i));
+            }};
+  }
   // The line placed, the start-up line "<name>: <what> on <terminal>..." and
   // the loop (pumping the line unless loop.pump is set); the exit code.
   template <class Line>

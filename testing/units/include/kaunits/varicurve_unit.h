@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/midi_peer.h>
 
 #include "varicurve_wire.h"
@@ -36,9 +37,12 @@ public:
   };
   const std::vector<Nrpn>& Nrpns() const { return m_nrpns; }
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
   void ClearReceived() {
     m_received.clear();
     m_nrpns.clear();
+    m_changes.Clear();
   }
 
   VaricurveSettings& Active() { return m_active; }
@@ -64,6 +68,7 @@ private:
   VaricurveSettings m_stored[varicurve::kStoredPrograms];
   std::vector<Nrpn> m_nrpns;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
 };
 
 // The unit on virtual MIDI port `port`, answering at once.

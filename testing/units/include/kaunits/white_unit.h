@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <kaunits/change_log.h>
 #include <kaunits/pty_peer.h>
 #include <white_model.h>
 
@@ -25,7 +26,12 @@ public:
 
   // Every request frame addressed to this unit, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return m_received; }
-  void ClearReceived() { m_received.clear(); }
+  // What each received message changed, as the device would show it (by its place in Received()).
+  const ChangeLog& Changes() const { return m_changes; }
+  void ClearReceived() {
+    m_received.clear();
+    m_changes.Clear();
+  }
   // The same frames as hexadecimal text.
   const std::vector<std::string>& FrameTexts() const { return m_frameTexts; }
   // How many frames of command were received.
@@ -52,6 +58,7 @@ private:
   white::WhiteImage m_memories[white::kMemories];
   std::vector<uint8_t> m_pending;
   std::vector<std::vector<uint8_t>> m_received;
+  ChangeLog m_changes;
   std::vector<std::string> m_frameTexts;
   int m_selected = -1;
   bool m_silent = false;
