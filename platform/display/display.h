@@ -113,6 +113,8 @@ class Display {
   virtual void giveFocus(uintptr_t id, unsigned long time) { (void)id, (void)time; }
   // The window is shown, raised and given the focus as when the user picks it on the desktop.
   virtual void bringForward(uintptr_t id) { (void)id; }
+  // The top-level window is about to be hidden and destroyed (not only hidden).
+  virtual void windowClosing(uintptr_t id) { (void)id; }
   // Without a window manager: where the small captions of other programs' minimised windows stand.
   virtual std::vector<RECT> othersMinimizedCaptions() { return {}; }
   // The desktop's clipboard, in UTF-8: the program's text offered to other programs, and the text it

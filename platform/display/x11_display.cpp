@@ -225,7 +225,7 @@ class X11Display : public Display {
       if (!id) continue;
       DisplayEvent d;
       d.window = id;
-      if (focus_->take(e, id, out)) continue;
+      if (focus_->take(e, id, out, wm_->running())) continue;
       switch (e.type) {
         case MotionNotify:
           d.kind = DisplayEvent::MouseMove;
@@ -325,12 +325,18 @@ class X11Display : public Display {
 
   void giveFocus(uintptr_t id, unsigned long time) override {
     auto it = windows_.find(id);
-    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->give(it->second.xid, time);
+    if (!lost_ && it != windows_.end() && it->second.mapped) focus_->give(it->second.xid, time, wm_->running());
   }
 
   void bringForward(uintptr_t id) override {
     auto it = windows_.find(id);
     if (!lost_ && it != windows_.end() && it->second.mapped) focus_->bringForward(it->second.xid, wm_->running());
+  }
+
+  void windowClosing(uintptr_t id) override {
+    auto it = windows_.find(id);
+    if (!lost_ && it != windows_.end() && it->second.mapped)
+      focus_->closing(it->second.xid, !othersShown(id), wm_->running());
   }
 
   std::vector<RECT> othersMinimizedCaptions() override {
@@ -464,6 +470,12 @@ class X11Display : public Display {
   }
 
   static void ConnectionLost(::Display *, void *self) { static_cast<X11Display *>(self)->lost_ = true; }
+
+  // A window of ours besides `id` is shown that can take the keyboard (not a popup).
+  bool othersShown(uintptr_t id) const {
+    return std::any_of(windows_.begin(), windows_.end(),
+                       [id](const auto &kv) { return kv.first != id && kv.second.mapped && !kv.second.popup; });
+  }
 
   uintptr_t idOf(::Window xid) const {
     for (auto &kv : windows_)

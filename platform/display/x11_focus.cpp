@@ -31,7 +31,7 @@ int IgnoreFocusErrors(::Display *dpy, XErrorEvent *e) {
 
 X11Focus::X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Window)> idOf,
                    std::function<bool(::Window)> windowManagers)
-    : dpy_(dpy), root_(root), idOf_(std::move(idOf)), windowManagers_(std::move(windowManagers)) {
+    : dpy_(dpy), root_(root), idOf_(std::move(idOf)), windowManagers_(std::move(windowManagers)), holders_(dpy, root) {
   takeFocus_ = XInternAtom(dpy_, "WM_TAKE_FOCUS", False);
   protocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
   static const bool installed = [] {
@@ -41,7 +41,7 @@ X11Focus::X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Wind
   (void)installed;
 }
 
-bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &out) {
+bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &out, bool managed) {
   switch (e.type) {
     case ButtonPress:
       userTime_ = e.xbutton.time;
@@ -64,6 +64,7 @@ bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &ou
         focused_ = id;
         came_ = id;
         lastFocused_ = f.window;
+        noteHolding(f.window, managed);
       } else if (focused_ == id) {
         focused_ = 0;
       }
@@ -129,6 +130,10 @@ void X11Focus::forget(uintptr_t id, ::Window xid) {
   shownSincePress_.erase(std::remove(shownSincePress_.begin(), shownSincePress_.end(), xid), shownSincePress_.end());
 }
 
+void X11Focus::closing(::Window xid, bool lastShown, bool managed) {
+  if (lastShown && !managed) holders_.handOn(xid, [this](::Window w) { return idOf_(w) != 0; });
+}
+
 void X11Focus::hiding(::Window xid) {
   if (focusNow() == xid) fallBackDue_ = true;
   shownSincePress_.erase(std::remove(shownSincePress_.begin(), shownSincePress_.end(), xid), shownSincePress_.end());
@@ -142,9 +147,12 @@ void X11Focus::showing(::Window xid) {
 void X11Focus::rootFocusMoved(bool managed) {
   // Only while another program has it in the program's eyes: a window of ours that held it and was hidden is
   // followed by the program's own choice.
-  if (managed || reported_ || lastFocused_ == None || !nobodys(focusNow())) return;
-  XSetInputFocus(dpy_, lastFocused_, RevertToPointerRoot, CurrentTime);  // fails harmlessly when it is gone
-  XFlush(dpy_);
+  if (managed || reported_ || lastFocused_ == None) return;
+  holders_.takeBack(lastFocused_, [this](::Window w) { return nobodys(w); });
+}
+
+void X11Focus::noteHolding(::Window xid, bool managed) {
+  if (!managed) holders_.holding(xid);
 }
 
 bool X11Focus::nobodys(::Window w) const {
@@ -175,6 +183,7 @@ void X11Focus::activated(::Window xid, bool byUser, bool managed) {
   }
   XSetInputFocus(dpy_, xid, RevertToPointerRoot, time);
   if (othersNow) refused_ = focusNow() != xid;
+  noteHolding(xid, managed);
   XFlush(dpy_);
 }
 
@@ -221,8 +230,9 @@ void X11Focus::started(::Window xid, const std::function<bool()> &lost) {
   }
 }
 
-void X11Focus::give(::Window xid, unsigned long time) {
+void X11Focus::give(::Window xid, unsigned long time, bool managed) {
   XSetInputFocus(dpy_, xid, RevertToPointerRoot, static_cast<Time>(time));
+  noteHolding(xid, managed);
   XFlush(dpy_);
 }
 
@@ -235,6 +245,7 @@ void X11Focus::bringForward(::Window xid, bool managed) {
   } else {
     XMapRaised(dpy_, xid);
     XSetInputFocus(dpy_, xid, RevertToPointerRoot, CurrentTime);
+    noteHolding(xid, managed);
   }
   XFlush(dpy_);
 }

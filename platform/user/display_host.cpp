@@ -282,6 +282,10 @@ void DisplayWindowCreated(Window *top) {
 }
 
 void DisplayWindowClosing(Window *top) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(DisplayLock());
+    TheDisplay()->windowClosing(IdOf(top));
+  }
   if (std::getenv("KA_SNAPSHOT") && IsShownOnScreen(top)) {
     // The last visible window going away is the last moment the screen shows anything.
     bool others = false;

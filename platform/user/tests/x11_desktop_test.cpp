@@ -176,6 +176,16 @@ bool Viewable(Display *x, ::Window w) {
   return w;
 }
 
+// The X window is still one of the root's (gone once its program destroyed it, without a window manager).
+bool OnTheDesktop(Display *x, ::Window w) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return false;
+  const bool there = std::find(children, children + count, w) != children + count;
+  if (children) XFree(children);
+  return there;
+}
+
 // A main window of ours shown, its X window, and the keyboard on it; false when it does not come to that.
 // The server's focus can be there before the program has read the events that tell it so (a focus that
 // left with the last test's windows): it counts once the program has the window active too.
@@ -1135,6 +1145,70 @@ TEST(X11Desktop, CapsLockAndNumLockAreTheDesktops) {
   katesting::XTestKey(x, XK_KP_4);  // Num Lock off: the key moves left
   ExpectSaid(peer, {"key 69", "locks 1 0", "char 69", "key 37", "locks 1 0"});
   EXPECT_FALSE(peer.said("char 52")) << "the keypad typed with Num Lock off";
+}
+
+// Without a window manager: two copies of the program, one used before (a peer) and one in use (this one),
+// and another program's window that takes the keyboard and closes, round after round. Only the copy in use
+// takes the keyboard back, whichever copy reads the news first, and it keeps it: keys typed go to it.
+TEST(X11Desktop, TheKeyboardGoesBackToTheCopyInUse) {
+  NEED_DESKTOP();
+  if (managed) GTEST_SKIP() << "the window manager gives the keyboard back";
+  g_told.clear();
+  PeerProcess before({"keys", "copy used before", "300", "200", "300", "200"}, {});
+  ASSERT_GT(before.pid, 0);
+  const ::Window xbefore = XWindowOf(x, "copy used before");
+  ASSERT_TRUE(xbefore);
+  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xbefore && before.said("active 1"); }));
+  HWND main = MakeWindow("copy in use", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, 40, 40, 240, 150);
+  const ::Window xmain = XWindowOf(x, "copy in use");
+  ASSERT_TRUE(xmain);
+  ASSERT_TRUE(PumpUntil([&] { return Viewable(x, xmain); }));
+  katesting::XTestClick(x, 150, 120);  // the user goes to it
+  ASSERT_TRUE(PumpUntil([&] {
+    return FocusNow(x) == xmain && GetActiveWindow() == main && LastTold(main, WM_LBUTTONDOWN).message &&
+           before.said("active 0");
+  }));
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    {
+      OtherProgram other(x, 100, 400, 200, 150);
+      other.takeFocus();
+      ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == other.w && GetActiveWindow() == nullptr; }));
+    }
+    // The copy used before reads the news at once; this one only once it pumps again.
+    EXPECT_TRUE(PumpUntil([&] { return FocusNow(x) == xmain && GetActiveWindow() == main; }));
+    PumpFor(200);  // the copy used before does NOT take it meanwhile
+    EXPECT_EQ(FocusNow(x), xmain);
+  }
+  EXPECT_FALSE(before.said("active 1")) << "the copy used before was active again";
+  g_told[main].clear();
+  katesting::XTestKey(x, XK_s);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'S'; }));
+  EXPECT_FALSE(before.said("key 83"));
+  DestroyWindow(main);
+}
+
+// Without a window manager: the later of two copies (a peer), in use, closed with Alt+F4, and a key typed as
+// soon as its window is gone, before the copy left (this one) has read a thing: the key reaches the copy left.
+TEST(X11Desktop, AKeyTypedAsTheLaterCopyClosesReachesTheCopyLeft) {
+  NEED_DESKTOP();
+  if (managed) GTEST_SKIP() << "the window manager gives the keyboard back";
+  g_told.clear();
+  HWND main = nullptr;
+  ::Window xmain = 0;
+  ASSERT_TRUE(ShowFocusedMain(x, "copy left", &main, &xmain));
+  PeerProcess later({"keys", "later copy", "460", "100", "300", "200"}, {});
+  ASSERT_GT(later.pid, 0);
+  const ::Window xlater = XWindowOf(x, "later copy");
+  ASSERT_TRUE(xlater);
+  ASSERT_TRUE(PumpUntil([&] { return FocusNow(x) == xlater && GetActiveWindow() == nullptr && later.said("active 1"); }));
+  katesting::XTestMove(x, 600, 500);  // over neither window
+  katesting::XTestKey(x, XK_F4, true);
+  ASSERT_TRUE(katesting::WaitUntil([&] { return !OnTheDesktop(x, xlater); }, {}, katesting::WaitLimitMs(), 1));
+  katesting::XTestKey(x, XK_s);
+  EXPECT_TRUE(PumpUntil([&] { return LastTold(main, WM_KEYDOWN).wParam == 'S'; }));
+  EXPECT_EQ(later.wait(), 0);
+  DestroyWindow(main);
 }
 
 }  // namespace
