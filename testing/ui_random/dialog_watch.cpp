@@ -18,6 +18,13 @@ bool DialogWatch::IsFileOrPrintDialog(const std::string &caption) {
 
 bool DialogWatch::IsLasting(const std::string &caption) { return caption == "Out 1"; }
 
+std::string DialogWatch::ShownTwice(const std::vector<ShownWindow> &shown) {
+  std::set<std::string> seen;
+  for (const ShownWindow &w : shown)
+    if (!w.name.empty() && w.name != "ka" && !seen.insert(w.name).second) return w.name;
+  return "";
+}
+
 std::string DialogWatch::look(const std::vector<ShownWindow> &shown, Clock::time_point now) {
   std::set<unsigned long> present;
   for (const ShownWindow &w : shown) {

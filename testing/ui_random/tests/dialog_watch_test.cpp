@@ -1,6 +1,6 @@
 // The random user's care of the program's windows, on a clock of the test's own: a file or print dialog closed
 // at once and never with Enter, another window after a minute with Escape, a window manager's close and Enter in
-// turn, stuck when it stands a minute longer; the device's EQ window left alone.
+// turn, stuck when it stands a minute longer; the device's EQ window left alone; two windows of one caption at once.
 #include <gtest/gtest.h>
 
 #include "dialog_watch.h"
@@ -57,6 +57,15 @@ TEST(UiRandomDialogWatch, TheDevicesEqWindowStaysAsLongAsItsModeIsOn) {
   Watched w;
   EXPECT_EQ(w.showFor({5, "Out 1", {}}, 0, 600), "");
   EXPECT_TRUE(w.steps.empty());
+}
+
+TEST(UiRandomDialogWatch, TwoWindowsOfOneCaptionAtOnceAreNamed) {
+  using uirandom::DialogWatch;
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", {}}, {2, "Out 1", {}}, {3, "Options", {}}}), "Options");
+  // Different windows, nested menus and message boxes, one window alone.
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", {}}, {2, "Save Current Settings Into Preset", {}}}), "");
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "", {}}, {2, "", {}}, {3, "ka", {}}, {4, "ka", {}}}), "");
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", {}}}), "");
 }
 
 }  // namespace
