@@ -61,9 +61,12 @@ TEST(UiRandomDialogWatch, TheDevicesEqWindowStaysAsLongAsItsModeIsOn) {
 
 TEST(UiRandomDialogWatch, TwoWindowsOfOneCaptionAtOnceAreNamed) {
   using uirandom::DialogWatch;
-  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", {}}, {2, "Out 1", {}}, {3, "Options", {}}}), "Options");
-  // Different windows, nested menus and message boxes, one window alone.
-  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", {}}, {2, "Save Current Settings Into Preset", {}}}), "");
+  const RECT sheet{433, 281, 847, 743}, moved{0, 0, 414, 462};
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", sheet}, {2, "Out 1", {}}, {3, "Options", sheet}}), "Options");
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", sheet}, {3, "Options", moved}}), "Options");
+  // Different windows, a box with its dialog's caption, nested menus and message boxes, one window alone.
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", sheet}, {2, "Save Current Settings Into Preset", sheet}}), "");
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Color", {548, 346, 824, 690}}, {2, "Color", {564, 457, 807, 579}}}), "");
   EXPECT_EQ(DialogWatch::ShownTwice({{1, "", {}}, {2, "", {}}, {3, "ka", {}}, {4, "ka", {}}}), "");
   EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", {}}}), "");
 }
