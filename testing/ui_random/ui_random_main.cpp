@@ -266,7 +266,14 @@ class Driver {
   // At the end the program is closed as a desktop closes it at logout, whatever it shows: it must end cleanly.
   int finish() {
     if (options_.impulsePreview) {
-      // The preview shown again, and the signal a few seconds later, as a user leaves it at logout.
+      // The preview shown again, and the signal a few seconds later, as a user leaves it at logout: the main
+      // window made active first (as a task bar does), so that its keys do not go to a window in front.
+      scene_.read();
+      if (scene_.mainId()) {
+        remember("activate the main window");
+        scene_.activate(scene_.mainId());
+        Sleep(500);
+      }
       queued_.clear();
       queueImpulsePreview();
       for (; !queued_.empty(); queued_.pop_front()) {
