@@ -69,7 +69,10 @@ int CKaApp::PumpMessages(UINT first, UINT last) {
   HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
   MSG msg;
   while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE)) {
-    if (msg.message == WM_QUIT) return 0;
+    // A close of the main window waits for the main loop: run from here it would take the window and the
+    // document away from under the code that pumps (the continuous delay locator's buffer handling, a device's
+    // wait for its unit).
+    if (msg.message == WM_QUIT || (msg.message == WM_CLOSE && main && msg.hwnd == main)) return 0;
     if (!PumpMessage()) return 0;
   }
   return 1;

@@ -98,6 +98,18 @@ bool InputMatches(const MSG &m, HWND filter, UINT min, UINT max) {
   return InRange(m.message, min, max) && filter != reinterpret_cast<HWND>(-1) && MatchesFilter(filter, m.hwnd);
 }
 
+// Whether a caller's range takes any message that input becomes (the keys; the mouse in and outside the client
+// area, its wheel and its leaving). Raw input is routed to its window only for such a caller: one that waits for
+// other messages (a sound card's returned buffers) leaves it to be routed when it is taken, to the window that
+// has the keyboard or the pointer then.
+bool RangeTakesInput(HWND filter, UINT min, UINT max) {
+  if (filter == reinterpret_cast<HWND>(-1)) return false;
+  if (min == 0 && max == 0) return true;
+  auto overlaps = [&](UINT first, UINT last) { return min <= last && max >= first; };
+  return overlaps(WM_KEYFIRST, WM_KEYLAST) || overlaps(WM_MOUSEFIRST, WM_MOUSELAST) ||
+         overlaps(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK) || overlaps(WM_MOUSELEAVE, WM_MOUSELEAVE);
+}
+
 // One pass over the queue in the documented order: sent messages, posted messages, input, the quit
 // request, WM_PAINT, WM_TIMER.
 bool Fetch(ThreadQueue &q, MSG *out, HWND filter, UINT min, UINT max, UINT flags) {
@@ -111,7 +123,7 @@ bool Fetch(ThreadQueue &q, MSG *out, HWND filter, UINT min, UINT max, UINT flags
   if ((mask & QS_POSTMESSAGE) && q.takePosted(filter, min, max, remove, out, [filter](HWND h) { return MatchesFilter(filter, h); }))
     return true;
 
-  if (mask & QS_INPUT) {
+  if ((mask & QS_INPUT) && RangeTakesInput(filter, min, max)) {
     // The raw input is routed only as far as needed to find a message the caller takes.
     do {
       for (auto it = q.input.begin(); it != q.input.end(); ++it) {

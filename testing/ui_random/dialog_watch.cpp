@@ -1,6 +1,7 @@
 #include "dialog_watch.h"
 
 #include <set>
+#include <tuple>
 
 namespace uirandom {
 
@@ -17,6 +18,15 @@ bool DialogWatch::IsFileOrPrintDialog(const std::string &caption) {
 }
 
 bool DialogWatch::IsLasting(const std::string &caption) { return caption == "Out 1"; }
+
+std::string DialogWatch::ShownTwice(const std::vector<ShownWindow> &shown) {
+  std::set<std::tuple<std::string, long, long>> seen;
+  for (const ShownWindow &w : shown)
+    if (!w.name.empty() && w.name != "ka" &&
+        !seen.emplace(w.name, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top).second)
+      return w.name;
+  return "";
+}
 
 std::string DialogWatch::look(const std::vector<ShownWindow> &shown, Clock::time_point now) {
   std::set<unsigned long> present;

@@ -31,6 +31,10 @@ class DialogWatch {
   static bool IsFileOrPrintDialog(const std::string &caption);
   // Whether a window stays beside the main window while its mode is on.
   static bool IsLasting(const std::string &caption);
+  // The caption two shown windows of one size have at once (two sheets or dialogs of one kind, as no user can
+  // open them); empty when there is none. A box that a dialog shows with its own caption has another size;
+  // menus (no caption) and the program's message boxes ("ka") are left out.
+  static std::string ShownTwice(const std::vector<ShownWindow> &shown);
 
  private:
   struct Seen {

@@ -34,6 +34,8 @@ class InputChoice {
   Input next(const Scene &scene);
   // A pause after an input, in milliseconds, as a quick user's.
   int pauseMs();
+  // Whether to go back to impulse mode with the print preview now (one input in 40).
+  bool backToImpulsePreview() { return below(40) == 0; }
 
  private:
   int below(int n);  // 0 .. n-1

@@ -6,28 +6,33 @@
 namespace uirandom {
 
 const char *const kUsage =
-    "ka_ui_random [--seed N] [--variant openbox|openbox-device|nowm|nowm-device] [--seconds S | --minutes M]\n"
+    "ka_ui_random [--seed N] [--variant openbox|openbox-device|nowm|nowm-device[-impulse-preview]]\n"
+    "             [--seconds S | --minutes M]\n"
     "             [--pictures DIR] [--replay FILE] [--bin DIR]\n"
     "Random clicks, drags and keys against the program on a private X server; the program folder is --bin or\n"
     "KA_BIN_DIR. Exit status 0: no fault found; 1: a fault (the seed, the variant and the last inputs printed);\n"
     "77: no X server or window manager to run on; 2: a wrong command line or no run.\n";
 
 std::string Options::variant() const {
-  return std::string(windowManager ? "openbox" : "nowm") + (device ? "-device" : "");
+  return std::string(windowManager ? "openbox" : "nowm") + (device ? "-device" : "") +
+         (impulsePreview ? "-impulse-preview" : "");
 }
 
 bool ParseVariant(const std::string &name, Options *options) {
   for (bool wm : {true, false})
-    for (bool device : {false, true}) {
-      Options o;
-      o.windowManager = wm;
-      o.device = device;
-      if (o.variant() == name) {
-        options->windowManager = wm;
-        options->device = device;
-        return true;
+    for (bool device : {false, true})
+      for (bool preview : {false, true}) {
+        Options o;
+        o.windowManager = wm;
+        o.device = device;
+        o.impulsePreview = preview;
+        if (o.variant() == name) {
+          options->windowManager = wm;
+          options->device = device;
+          options->impulsePreview = preview;
+          return true;
+        }
       }
-    }
   return false;
 }
 

@@ -5,6 +5,9 @@
 // ends it at last as a desktop does (SIGTERM), which it must survive cleanly. A death, a sanitizer's report, a
 // program that stops answering or a window that will not close is a fault: the seed, the variant and the last
 // inputs are printed so that the run can be made again.
+// The "-impulse-preview" variants start in impulse mode with the print preview shown (I, then File > Print
+// Preview, Enter to the Custom Print Information dialog), go back to it now and then, and show it again just
+// before the closing signal.
 #include "dialog_watch.h"
 #include "input_choice.h"
 #include "inputs.h"
@@ -59,7 +62,8 @@ class Driver {
   // The whole run; the process's exit status.
   int run() {
     if (!startProgram()) return fail("the program did not show its main window within 180 s");
-    std::deque<Input> replay = replayInputs();
+    queued_ = replayInputs();
+    queueImpulsePreview();
     began_ = Clock::now();
     const auto end = began_ + std::chrono::seconds(options_.seconds);
     nextCheck_ = began_ + kCheckEvery;
@@ -72,14 +76,17 @@ class Driver {
       if (!stuck.empty())
         return fail("the window \"" + stuck + "\" stayed for " + std::to_string(kWindowPatience.count()) +
                     " s while the driver pressed Escape, asked it to close and pressed Enter");
+      if (const std::string twice = DialogWatch::ShownTwice(scene_.others()); !twice.empty())
+        return fail("two windows \"" + twice + "\" shown together");
       if (Clock::now() >= nextCheck_) {
         if (const std::optional<int> failed = check()) return *failed;
         continue;
       }
+      if (queued_.empty() && options_.impulsePreview && choice_.backToImpulsePreview()) queueImpulsePreview();
       Input input;
-      if (!replay.empty()) {
-        input = replay.front();
-        replay.pop_front();
+      if (!queued_.empty()) {
+        input = queued_.front();
+        queued_.pop_front();
       } else {
         input = choice_.next(scene_.scene());
       }
@@ -106,6 +113,17 @@ class Driver {
       Sleep(200);
     }
     return false;
+  }
+
+  // In the "-impulse-preview" variants: the keys into impulse mode and its print preview, sent next.
+  void queueImpulsePreview() {
+    if (!options_.impulsePreview) return;
+    for (const char *key : {"i", "Alt+f", "v", "Return"}) {
+      Input input;
+      input.kind = Input::kKey;
+      input.key = key;
+      queued_.push_back(input);
+    }
   }
 
   std::deque<Input> replayInputs() {
@@ -178,6 +196,7 @@ class Driver {
     remember("(the program ended by itself, " + how + ": started again)");
     std::printf("[%7.1f s] the program ended by itself (%s); started again\n", seconds(), how.c_str());
     if (!startProgram()) return fail("the program did not come back after it ended by itself");
+    queueImpulsePreview();
     return std::nullopt;
   }
 
@@ -246,6 +265,23 @@ class Driver {
 
   // At the end the program is closed as a desktop closes it at logout, whatever it shows: it must end cleanly.
   int finish() {
+    if (options_.impulsePreview) {
+      // The preview shown again, and the signal a few seconds later, as a user leaves it at logout: the main
+      // window made active first (as a task bar does), so that its keys do not go to a window in front.
+      scene_.read();
+      if (scene_.mainId()) {
+        remember("activate the main window");
+        scene_.activate(scene_.mainId());
+        Sleep(500);
+      }
+      queued_.clear();
+      queueImpulsePreview();
+      for (; !queued_.empty(); queued_.pop_front()) {
+        send(queued_.front());
+        Sleep(choice_.pauseMs());
+      }
+      Sleep(3000);
+    }
     scene_.read();
     std::string open;
     for (const ShownWindow &w : scene_.others()) open += " \"" + w.name + "\"";
@@ -306,6 +342,7 @@ class Driver {
   SceneReader scene_;
   DialogWatch watch_;
   std::deque<std::string> history_;
+  std::deque<Input> queued_;  // inputs to send before random ones: a replay's, the keys into a start state
   Clock::time_point began_ = Clock::now(), nextCheck_, nextReportLook_;
   std::optional<Clock::time_point> awaySince_;
   uint64_t lastScreen_ = 0;

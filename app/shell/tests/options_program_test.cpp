@@ -826,6 +826,39 @@ TEST_F(OptionsInProgram, InputGivenBeforeTheSheetOpensActsOnNothingUnderIt) {
   EXPECT_FALSE(a.m_bBusy);
 }
 
+// In impulse mode the sheet's command first closes the delay locator's recorder, which takes the sound card's
+// finished buffers out of the queue: keys typed meanwhile wait their turn and reach the sheet, not the disabled
+// main window. Alt+D then Alt+L open one sheet, and the locator has the card back after it with no box.
+TEST_F(OptionsInProgram, KeysTypedWhileImpulseModeOpensTheSheetActOnNothingUnderIt) {
+  FrameTestApp& a = *app;
+  Command(CKaView::kCmdControlImpulse);
+  ASSERT_TRUE(a.m_bImpulse);
+  a.shown.clear();
+  std::vector<std::string> opened;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND modal) {
+    opened.push_back(katesting::WindowText(modal));
+    if (opened.size() == 1) PumpAsTheModalLoop();  // the rest of the keys, under the sheet
+    PressButton(modal, IDCANCEL);
+  });
+  ::SetActiveWindow(a.m_pMainFrame->m_hWnd);
+  for (UINT key : {UINT{'D'}, UINT{'L'}}) {
+    ::W32InjectKey(VK_MENU, TRUE);
+    ::W32InjectKey(key, TRUE);
+    ::W32InjectKey(key, FALSE);
+    ::W32InjectKey(VK_MENU, FALSE);
+  }
+  // Taken as the program's message loop takes them.
+  MSG waiting;
+  while (opened.empty() && ::PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE) && waiting.message != WM_QUIT)
+    a.PumpMessage();
+  PumpAsTheModalLoop();
+  EXPECT_EQ(opened, std::vector<std::string>{"Options"});
+  EXPECT_EQ(a.shown, std::vector<std::string>{});
+  EXPECT_TRUE(a.m_bImpulse);
+  EXPECT_FALSE(a.m_bBusy);
+}
+
 std::vector<std::string> SchemeNames(const CKaApp& a) {
   std::vector<std::string> names;
   for (const CColorScheme* s = a.m_pSchemes; s; s = s->m_pNext) names.push_back(s->m_name);

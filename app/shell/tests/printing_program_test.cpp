@@ -752,6 +752,22 @@ TEST_F(PrintingInProgram, PreviewClosedInImpulseModeLeavesTheCardToTheLocator) {
   EXPECT_TRUE(a.m_bImpulse);
 }
 
+// The continuous delay locator serves the waiting messages before its next capture, from inside the sound card's
+// buffer handling: a close waiting among them (a signal's) is left to the main loop, so that the window and the
+// document are not taken away from under that handling.
+TEST_F(PrintingInProgram, ACloseWaitingWhileTheLocatorServesMessagesIsLeftToTheMainLoop) {
+  FrameTestApp& a = *app;
+  Command(CKaView::kCmdControlImpulse);
+  ASSERT_TRUE(a.m_bImpulse);
+  HWND main = a.m_pMainFrame->m_hWnd;
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(a.PumpMessages(0, 0), 0);
+  EXPECT_TRUE(::IsWindow(main));
+  EXPECT_NE(a.m_pDoc, nullptr);
+  MSG waiting;
+  ASSERT_TRUE(::PeekMessageA(&waiting, main, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close is still waiting";
+}
+
 // The preview takes its keys as its toolbar marks them: Alt+I and Alt+O zoom in and out, Alt+C closes; the
 // menu bar's Alt keys open their menus at once after it; Escape closes a preview too.
 // The wheel over a zoomed preview scrolls the page, wherever the keyboard is.

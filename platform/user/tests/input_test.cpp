@@ -254,6 +254,28 @@ TEST_F(Input, KeysGoToTheFocusAndTranslateIntoCharacters) {
   katesting::PumpPending();
 }
 
+// A loop that takes only other messages (a sound card's returned buffers, or messages for no window) leaves the
+// keys typed meanwhile where they are: each goes to the window that has the focus when it is taken.
+TEST_F(Input, APeekForOtherMessagesLeavesKeysToTheFocusWhenTaken) {
+  HWND top = MakeTop();
+  HWND first = MakeChild(top, 1, 0, 0, 50, 20);
+  HWND second = MakeChild(top, 2, 0, 30, 50, 20);
+  katesting::PumpPending();
+  SetFocus(first);
+  TheRecorder().only = {WM_KEYDOWN};
+  TheRecorder().clear();
+  W32InjectKey('X', TRUE);
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_USER, WM_USER + 10, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageA(&m, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
+  SetFocus(second);
+  katesting::PumpPending();
+  ASSERT_EQ(TheRecorder().count(WM_KEYDOWN), 1);
+  EXPECT_EQ(TheRecorder().log[0].hwnd, second);
+  W32InjectKey('X', FALSE);
+  katesting::PumpPending();
+}
+
 TEST_F(Input, MouseLeaveComesOnceAfterTracking) {
   HWND top = MakeTop("t", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
   HWND a = MakeChild(top, 1, 10, 10, 50, 50);

@@ -1,6 +1,6 @@
 // The random user's care of the program's windows, on a clock of the test's own: a file or print dialog closed
 // at once and never with Enter, another window after a minute with Escape, a window manager's close and Enter in
-// turn, stuck when it stands a minute longer; the device's EQ window left alone.
+// turn, stuck when it stands a minute longer; the device's EQ window left alone; two windows of one caption at once.
 #include <gtest/gtest.h>
 
 #include "dialog_watch.h"
@@ -57,6 +57,18 @@ TEST(UiRandomDialogWatch, TheDevicesEqWindowStaysAsLongAsItsModeIsOn) {
   Watched w;
   EXPECT_EQ(w.showFor({5, "Out 1", {}}, 0, 600), "");
   EXPECT_TRUE(w.steps.empty());
+}
+
+TEST(UiRandomDialogWatch, TwoWindowsOfOneCaptionAtOnceAreNamed) {
+  using uirandom::DialogWatch;
+  const RECT sheet{433, 281, 847, 743}, moved{0, 0, 414, 462};
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", sheet}, {2, "Out 1", {}}, {3, "Options", sheet}}), "Options");
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", sheet}, {3, "Options", moved}}), "Options");
+  // Different windows, a box with its dialog's caption, nested menus and message boxes, one window alone.
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", sheet}, {2, "Save Current Settings Into Preset", sheet}}), "");
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Color", {548, 346, 824, 690}}, {2, "Color", {564, 457, 807, 579}}}), "");
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "", {}}, {2, "", {}}, {3, "ka", {}}, {4, "ka", {}}}), "");
+  EXPECT_EQ(DialogWatch::ShownTwice({{1, "Options", {}}}), "");
 }
 
 }  // namespace
