@@ -1,9 +1,9 @@
 // The device object of the DP2xx loudspeaker processors: the unit reached
 // over RS-232, RS-485 or the host's MIDI ports, read whole at every connect,
-// after each change and every 10 s (which is also how it is found and
-// typed), the model of its eight channels with their filters and crossover
-// edges behind the host's filter slots, the unit's memories and
-// configurations, and EQ program files.
+// after each change and every 10 s (which is also how it is found, typed
+// and, after six reads in a row unanswered, lost), the model of its eight
+// channels with their filters and crossover edges behind the host's filter
+// slots, the unit's memories and configurations, and EQ program files.
 #pragma once
 
 #include <connected_device.h>
@@ -32,6 +32,8 @@ class CMyeq : public plugin::ConnectedDevice, public plugin::DialogDevice, publi
 public:
   static constexpr int kPollMs = 10000;
   static constexpr int kRereadMs = 250;
+  // Reads in a row that go unanswered before the unit counts as lost.
+  static constexpr int kLostReads = 6;
   static constexpr int kMidiBufferSize = 256;
   // Configurations are numbered 1 to kConfigNumbers.
   static constexpr int kConfigNumbers = 254;
@@ -190,6 +192,9 @@ private:
   bool CheckUnitType();
   void CheckMinorDevices();
   int ReadAllFilters();
+  // A read the unit did not answer: the last one allowed loses the unit (not detected, program to be
+  // read again), which the host is told. Returns 0, the failed read's result.
+  int ReadUnanswered();
   void PutChannel() { m_protocol.State().channel = Current(); }
   int SendFilterOf(int channel, int index);
   HRESULT Handles(const std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count);
@@ -218,6 +223,7 @@ private:
   bool m_configureFromUnit = false;
   bool m_configuring = false;
   int m_rereadMs = 0;
+  int m_unansweredReads = 0;
 
   int m_configCount = 0;
   int m_configuration = -1;

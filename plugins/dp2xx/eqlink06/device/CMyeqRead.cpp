@@ -83,26 +83,27 @@ int CMyeq::DoRequestProgram() {
   if (m_local) return 0;
   m_rereadMs = kPollMs;
   if (IsActive() != S_OK) return 0;
-  if (!m_protocol.RequestHello(m_unitId)) return 0;
+  if (!m_protocol.RequestHello(m_unitId)) return ReadUnanswered();
   m_unit = m_protocol.State().info;
   ReadConfigurations();
   if (!CheckUnitType()) return 0;
   CheckMinorDevices();
   for (int c = 0; c < m_unit.inputs; ++c)
-    if (!m_protocol.GetChannel(c, &m_model.channel[c])) return 0;
+    if (!m_protocol.GetChannel(c, &m_model.channel[c])) return ReadUnanswered();
   for (int o = 0; o < m_unit.outputs; ++o)
-    if (!m_protocol.GetChannel(kMaxInputs + o, &m_model.channel[kMaxInputs + o])) return 0;
+    if (!m_protocol.GetChannel(kMaxInputs + o, &m_model.channel[kMaxInputs + o])) return ReadUnanswered();
   const int channel = m_minorDevice;
   bool allFlatAtThousand = true;
   for (int f = 0; f < m_model.channel[channel].filterCount; ++f) {
     m_protocol.State().filter = Filter(channel, f);
-    if (!m_protocol.RequestParametric(channel, f + 1)) return 0;
+    if (!m_protocol.RequestParametric(channel, f + 1)) return ReadUnanswered();
     FilterRecord& filter = Filter(channel, f);
     filter = m_protocol.State().filter;
     if (IndexToGain(filter.gain) != 0.0f || std::fabs(IndexToFreq(filter.freq, filter.form) - 1000.0f) > 0.01f)
       allFlatAtThousand = false;
   }
   m_rereadMs = kPollMs;
+  m_unansweredReads = 0;
   const bool wasValid = m_programValid;
   m_programValid = true;
   m_programPending = false;
@@ -111,6 +112,15 @@ int CMyeq::DoRequestProgram() {
   if (allFlatAtThousand && m_model.channel[channel].filterCount > 0) DistributeFilters();
   RefreshSystemControl();
   return 1;
+}
+
+int CMyeq::ReadUnanswered() {
+  if (++m_unansweredReads < kLostReads || !m_programValid) return 0;
+  _log(128, "CMyeq: the unit has stopped answering\n");
+  m_programValid = false;
+  m_programPending = true;
+  NotifyHostIfEnabled(1);
+  return 0;
 }
 
 int CMyeq::ReadMemoryName(int number, bool input) {

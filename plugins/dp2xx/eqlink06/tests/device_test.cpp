@@ -68,6 +68,35 @@ TEST_F(Dp2xxMidi, ReadsOverTheHostsMidiAndSendsWithoutWaiting) {
   EXPECT_EQ(device->IsDetected(), S_OK);
 }
 
+TEST_F(Dp2xxMidi, SixUnansweredPollsLoseTheUnitUntilItAnswersAgain) {
+  OpenAndRead();
+  const int titles = host.titleUpdates;
+  unit.silent = true;
+  // Five polls 10 s apart go unanswered: the unit still counts as there.
+  Run(50000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_EQ(device->IsProgramPending(), -1);
+  EXPECT_EQ(host.titleUpdates, titles);
+  // The sixth loses it: the host retitles, the filters are no longer shown and an edit is not sent.
+  Run(10000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  EXPECT_EQ(device->IsProgramPending(), 0);
+  EXPECT_EQ(host.titleUpdates, titles + 1);
+  unit.received.clear();
+  EXPECT_EQ(device->SetGain(0, 4.0f), -1);
+  EXPECT_TRUE(unit.received.empty());
+  // Polls go on; the first answer finds the unit again.
+  unit.silent = false;
+  Run(10000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_EQ(device->IsProgramPending(), -1);
+  EXPECT_EQ(host.titleUpdates, titles + 2);
+  // The count starts again after an answer: five misses more do not lose it.
+  unit.silent = true;
+  Run(50000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+}
+
 TEST_F(Dp2xxMidi, FilterEditsKeepToTheirLimitsAndLocks) {
   unit.program.filters[2].filter[1].gain = kBellGainLow;
   unit.program.filters[2].filter[2].form = 0;  // locked by the unit
