@@ -47,7 +47,8 @@ void CSerialPort::ReplaceLostLine() {
   }
   const bool gone = !ClearCommError(m_handle, &errors, &status);
   if (!gone && status.cbInQue > 0) m_awaiting = false;
-  const DWORD now = GetTickCount();
+  // The clock is read only when there is something to weigh against it.
+  const DWORD now = gone || m_awaiting ? GetTickCount() : 0;
   const bool unanswered = m_awaiting && now - m_writtenAt >= kGoneRetryMs;
   if (!gone && !unanswered) {
     m_triedSinceGone = false;
