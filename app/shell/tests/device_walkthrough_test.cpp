@@ -816,7 +816,7 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   ASSERT_NO_FATAL_FAILURE(CloseDeviceInformation());
 
   // The mode is on: the unit hears the program, the EQ window stands in the lower right corner.
-  ASSERT_TRUE(Until([&] { return unit.Count("<- type") > 0; }, 60)) << Joined(unit.Lines());
+  ASSERT_TRUE(Until([&] { return unit.Count("<- F0 00 01 2A") > 0; }, 60)) << Joined(unit.Lines());
   const std::optional<katesting::TopWindow> eq = OnlyOtherShown();
   ASSERT_TRUE(eq.has_value()) << ShownNames();
   Picture("eaw-mode-on");
