@@ -126,7 +126,10 @@ void CKaApp::LoadDelayPresets() {
     p.m_keyName.Format("F%d", i + 6);
     p.m_bShown = 0;
     std::snprintf(name, sizeof name, "F%dx", i + 6);
-    p.m_time = static_cast<float>(m_config.GetCfgFloat("delay", name, kBuiltinDelays[i]));
+    // A stored time no preset can hold (edited by hand, or written by another
+    // version) is taken as missing.
+    const double stored = m_config.GetCfgFloat("delay", name, kBuiltinDelays[i]);
+    p.m_time = CDelayPreset::InRange(stored) ? static_cast<float>(stored) : kBuiltinDelays[i];
     std::snprintf(name, sizeof name, "F%dlabel", i + 6);
     char label[256];
     m_config.GetCfgStr("delay", name, "", label, sizeof label);

@@ -30,7 +30,6 @@ using namespace scheme_slot;
 
 constexpr UINT kFirstAssignPreset = 36214, kFirstLabelPreset = 36301, kDelayOptions = 32860;
 constexpr int kDelayPresets = 5;
-constexpr double kLongestPresetMs = 750.0;
 
 bool DelayMeasurementRunning(CKaApp& app) { return app.m_pAutoDelayDlg || app.m_pPeers->IsDelayFinderRunning(); }
 
@@ -281,10 +280,10 @@ void CMainFrame::OnDelayPresetValue(UINT id) {
 int CMainFrame::AssignDelayPreset(int n, double ms) {
   CKaApp* app = App();
   if (!app || n < 0 || n >= kDelayPresets) return 0;
-  if (!(ms >= 0.0 && ms <= kLongestPresetMs)) {
+  if (!CDelayPreset::InRange(ms)) {
     char text[96];
     std::snprintf(text, sizeof text, "The delay time must be at least 0 ms, and at most %d ms.",
-                  static_cast<int>(kLongestPresetMs));
+                  static_cast<int>(CDelayPreset::kLongestMs));
     app->AppMessageBox(text);
     return 0;
   }

@@ -84,6 +84,10 @@ enum PresetKeep {
 // One of the five delay presets on the keys F6 to F10.
 class CDelayPreset {
 public:
+  // The longest time a preset holds; 0 ms is a time too.
+  static constexpr double kLongestMs = 750.0;
+  static bool InRange(double ms) { return ms >= 0.0 && ms <= kLongestMs; }
+
   CDelayPreset() = default;
   ~CDelayPreset() = default;
 

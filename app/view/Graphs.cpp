@@ -173,7 +173,7 @@ void Graphs::BuildPlots(HDC dc) {
   MarkerPlot(dc, kPercentMarker, 12, ColorOf(colors, kColorTrace1), 4);
   MarkerPlot(dc, kLockedCursor, 15, locked, 4);
   for (int i = 0; i < 5; ++i) {
-    markers[kDelayPreset0 + i].x[0] = app->DelayPresets()[i].m_time;
+    SetDelayPresetTime(i, app->DelayPresets()[i].m_time);
     MarkerPlot(dc, kDelayPreset0 + i, 20, ColorOf(colors, kColorRefA + i), 4);
   }
   MarkerPlot(dc, kTimeWindowMarker, 17, ColorOf(colors, kColorTimeWindow), 6);
@@ -298,6 +298,11 @@ void Graphs::SwapSlots(Graphs& other) {
     }
   }
   InvalidateViewExtent();
+}
+
+void Graphs::SetDelayPresetTime(int i, double ms) {
+  const bool logX = graph && xAxis && WGGetAxisScale(graph, xAxis) == 1;
+  markers[kDelayPreset0 + i].x[0] = logX && !(ms > 0) ? TQ_NO_DATA : ms;
 }
 
 void Graphs::ResetCursor() {

@@ -240,6 +240,9 @@ public:
   int TraceSet(int slot) const { return traceSet[slot]; }
   WORD NcPlot(int i) const { return ncPlot[i]; }
   MarkerRecord& MarkerAt(int i) { return markers[i]; }
+  // Preset i's marker record at the preset's time (ms); where the time cannot
+  // stand on the x axis (0 ms on a logarithmic one) the record holds no point.
+  void SetDelayPresetTime(int i, double ms);
   const COLORREF* Colors() const { return colors; }
   // The mouse's leaving the graph's window is watched (again).
   void WatchMouseLeave();

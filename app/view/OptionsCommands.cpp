@@ -140,7 +140,7 @@ void CKaView::DoTabOptions(unsigned start) {
       for (int i = 0; i < 5; ++i) app->DelayPresets()[i].m_time = delayPresets[i];
       setPresetModified();
       if (Graphs* upper = GetGraph1())
-        for (int i = 0; i < 5; ++i) upper->MarkerAt(Graphs::kDelayPreset0 + i).x[0] = app->DelayPresets()[i].m_time;
+        for (int i = 0; i < 5; ++i) upper->SetDelayPresetTime(i, app->DelayPresets()[i].m_time);
       if (!impulse)
         newSrFft();
       else if (auto* frame = app->MainFrame())
