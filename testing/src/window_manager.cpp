@@ -110,7 +110,16 @@ bool WindowManager::start(const std::string &display, int timeoutMs) {
 void WindowManager::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  // A window manager that does not end within 10 s of the signal (seen once, its display already gone) is
+  // killed, so that a test program never waits on it for good.
+  for (int waited = 0; waitpid(pid_, nullptr, WNOHANG) == 0; waited += 10) {
+    if (waited >= 10000) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      break;
+    }
+    usleep(10 * 1000);
+  }
   pid_ = -1;
 }
 
