@@ -2,6 +2,8 @@
 // (the targets TARGETS, UTF8_STRING, text/plain;charset=utf-8, TEXT, STRING and TIMESTAMP).
 #include "x11_clipboard.h"
 
+#include "x11_errors.h"
+
 #include <win32/utf.h>
 
 #include <X11/Xatom.h>
@@ -15,8 +17,11 @@
 namespace w32d {
 namespace {
 
-// How long a client that holds the clipboard has to answer.
+// How long a client that holds the clipboard has to answer a request, and to send each piece of a long text.
 constexpr auto kAnswerWait = std::chrono::seconds(3);
+// How long a whole paste may take, however its pieces come: a holder that sends a piece every few seconds does
+// not hold the program up for long.
+constexpr auto kWholePaste = std::chrono::seconds(10);
 // How long a client that takes our text in pieces may leave a piece unread before it is given up.
 constexpr auto kPieceWait = std::chrono::seconds(5);
 // The most text a paste takes from another client: a client that sends piece after piece without end is
@@ -39,6 +44,25 @@ std::string Utf8FromLatin1(const std::string &latin1) {
   return out;
 }
 
+// The desktop's lines end in "\n"; the window system's in "\r\n".
+std::string DesktopLines(const std::string &text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
+  return out;
+}
+
+std::string WindowLines(const std::string &text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 // The bytes one request carries into a property, with room for the request's own fields. The server may take
 // larger requests, but not every client reads a larger property at once.
 size_t PropertyRoom(::Display *dpy) { return static_cast<size_t>(XMaxRequestSize(dpy)) * 4 - 256; }
@@ -55,10 +79,19 @@ Bool IsAwaited(::Display *, XEvent *e, XPointer arg) {
   return e->type == a.type && e->xany.window == a.window && (*a.match)(*e) ? True : False;
 }
 
+// The earlier of the whole paste's end and the end of one answer's wait from now.
+std::chrono::steady_clock::time_point AnswerDue(std::chrono::steady_clock::time_point pasteEnds) {
+  return std::min(pasteEnds, std::chrono::steady_clock::now() + kAnswerWait);
+}
+
 }  // namespace
 
-X11Clipboard::X11Clipboard(::Display *dpy, ::Window root, std::function<bool()> lost)
-    : dpy_(dpy), lost_(std::move(lost)), pieces_(dpy, PropertyRoom(dpy), kPieceWait) {
+X11Clipboard::X11Clipboard(::Display *dpy, ::Window root, std::function<bool(::Window)> ours,
+                           std::function<bool()> lost)
+    : dpy_(dpy),
+      lost_(std::move(lost)),
+      pieces_(dpy, PropertyRoom(dpy), kPieceWait,
+              [this, root, ours = std::move(ours)](::Window w) { return w == root || w == window_ || ours(w); }) {
   XSetWindowAttributes a{};
   a.event_mask = PropertyChangeMask;
   window_ = XCreateWindow(dpy_, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
@@ -79,6 +112,7 @@ X11Clipboard::~X11Clipboard() {
 void X11Clipboard::set(const std::string &utf8, Time time) {
   if (lost_()) return;
   held_ = utf8;
+  offered_ = DesktopLines(utf8);
   since_ = time;
   XSetSelectionOwner(dpy_, clipboard_, window_, time);
   owned_ = XGetSelectionOwner(dpy_, clipboard_) == window_;
@@ -93,64 +127,79 @@ bool X11Clipboard::get(std::string *utf8, Time time) {
     return true;
   }
   if (owner == None) return false;
-  if (convert(utf8_, time, utf8)) return true;
-  std::string latin1;
-  if (!convert(XA_STRING, time, &latin1)) return false;
-  *utf8 = Utf8FromLatin1(latin1);
+  const auto until = std::chrono::steady_clock::now() + kWholePaste;
+  std::string text;
+  if (!convert(utf8_, time, until, &text)) {
+    std::string latin1;
+    if (!convert(XA_STRING, time, until, &latin1)) return false;
+    text = Utf8FromLatin1(latin1);
+  }
+  *utf8 = WindowLines(text);
   return true;
 }
 
-// Asks the holder for the clipboard as `target` into our window's property and reads the answer.
-bool X11Clipboard::convert(Atom target, Time time, std::string *out) {
+// Asks the holder for the clipboard as `target` into our window's property and reads the answer. An event
+// carries the serial of our last request the server had carried out as it was made: one older than a request
+// of ours tells of what came before it.
+bool X11Clipboard::convert(Atom target, Time time, Deadline until, std::string *out) {
   XDeleteProperty(dpy_, window_, property_);
+  const unsigned long asked = NextRequest(dpy_);
   XConvertSelection(dpy_, clipboard_, target, property_, window_, time);
   XFlush(dpy_);
   XEvent e;
-  auto notified = [this](const XEvent &ev) {
-    return ev.xselection.requestor == window_ && ev.xselection.selection == clipboard_;
+  auto notified = [&](const XEvent &ev) {
+    return ev.xany.serial >= asked && ev.xselection.requestor == window_ && ev.xselection.selection == clipboard_;
   };
-  if (!waitFor(SelectionNotify, notified, &e) || e.xselection.property == None) return false;
+  if (!waitFor(SelectionNotify, notified, AnswerDue(until), &e) || e.xselection.property == None) return false;
+  const unsigned long deleted = NextRequest(dpy_);
   Atom type = None;
   int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
-  if (XGetWindowProperty(dpy_, window_, property_, 0, 0x1FFFFFFF, True, AnyPropertyType, &type, &format, &count, &after,
-                         &data) != Success)
-    return false;
-  out->clear();
-  // Text too long for one property comes in pieces, each a new value of the property; an empty one ends it.
-  if (type == incr_) {
-    if (data) XFree(data);
-    XFlush(dpy_);
-    auto newValue = [this](const XEvent &ev) {
-      return ev.xproperty.window == window_ && ev.xproperty.atom == property_ && ev.xproperty.state == PropertyNewValue;
-    };
-    for (;;) {
-      if (!waitFor(PropertyNotify, newValue, &e)) return false;
-      data = nullptr;
-      if (XGetWindowProperty(dpy_, window_, property_, 0, 0x1FFFFFFF, True, AnyPropertyType, &type, &format, &count,
-                             &after, &data) != Success)
-        return false;
-      XFlush(dpy_);
-      const bool end = count == 0;
-      if (data && format == 8) out->append(reinterpret_cast<const char *>(data), count);
-      if (data) XFree(data);
-      if (end) return true;
-      if (out->size() > kMostPastedBytes) {
-        out->clear();
-        return false;
-      }
-    }
-  }
-  const bool ok = data && format == 8;
-  if (ok) out->assign(reinterpret_cast<const char *>(data), count);
-  if (data) XFree(data);
-  return ok;
+  if (!takeProperty(&type, &format, out)) return false;
+  if (type == incr_) return readPieces(until, deleted, out);
+  return format == 8;
 }
 
-// Waits for an event of `type` to our window that `match` takes, leaving every other event queued.
-bool X11Clipboard::waitFor(int type, const std::function<bool(const XEvent &)> &match, XEvent *e) {
-  const auto until = std::chrono::steady_clock::now() + kAnswerWait;
+// A text too long for one property comes in pieces, each a new value of the property that we read and delete;
+// an empty one ends it. The notice of the announcement's own value is still queued as the first piece is
+// awaited: only a value set after the request `deleted` (which deleted the one before) is a piece.
+bool X11Clipboard::readPieces(Deadline until, unsigned long deleted, std::string *out) {
+  out->clear();
+  std::string piece;
+  for (;;) {
+    auto newValue = [&](const XEvent &ev) {
+      return ev.xany.serial >= deleted && ev.xproperty.atom == property_ && ev.xproperty.state == PropertyNewValue;
+    };
+    XEvent e;
+    if (!waitFor(PropertyNotify, newValue, AnswerDue(until), &e)) break;
+    deleted = NextRequest(dpy_);
+    Atom type = None;
+    int format = 0;
+    if (!takeProperty(&type, &format, &piece)) break;
+    if (piece.empty()) return true;
+    if (format == 8) out->append(piece);
+    if (out->size() > kMostPastedBytes) break;
+  }
+  out->clear();
+  return false;
+}
+
+// Reads our window's property whole and deletes it: its type, format and bytes; false when it is not there.
+bool X11Clipboard::takeProperty(Atom *type, int *format, std::string *bytes) {
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  const bool read = XGetWindowProperty(dpy_, window_, property_, 0, 0x1FFFFFFF, True, AnyPropertyType, type, format,
+                                       &count, &after, &data) == Success &&
+                    *type != None;
+  XFlush(dpy_);  // the delete goes to the holder at once
+  const size_t unit = *format == 32 ? sizeof(long) : static_cast<size_t>(*format / 8);
+  if (read && data) bytes->assign(reinterpret_cast<const char *>(data), count * unit);
+  else bytes->clear();
+  if (data) XFree(data);
+  return read;
+}
+
+// Waits until `until` for an event of `type` to our window that `match` takes, leaving every other event queued.
+bool X11Clipboard::waitFor(int type, const std::function<bool(const XEvent &)> &match, Deadline until, XEvent *e) {
   for (;;) {
     Awaited awaited{type, window_, &match};
     if (XCheckIfEvent(dpy_, e, IsAwaited, reinterpret_cast<XPointer>(&awaited))) return true;
@@ -172,11 +221,14 @@ bool X11Clipboard::take(const XEvent &e) {
   if (e.type == SelectionClear && e.xselectionclear.selection == clipboard_) {
     owned_ = false;
     held_.clear();
+    offered_.clear();
   }
   return true;
 }
 
-// Another client asks for our text as a target: written into its property, or refused (property None).
+// Another client asks for our text as a target: written into its property, or refused (property None). Its
+// window may be gone already (a client that asked and closed at once): the server refuses what is written
+// there, and no transfer waits on it.
 void X11Clipboard::answer(const XSelectionRequestEvent &r) {
   XSelectionEvent n{};
   n.type = SelectionNotify;
@@ -189,6 +241,7 @@ void X11Clipboard::answer(const XSelectionRequestEvent &r) {
   n.property = r.property != None ? r.property : r.target;
   const bool ours =
       owned_ && r.selection == clipboard_ && (r.time == CurrentTime || since_ == CurrentTime || r.time >= since_);
+  X11Trap trap(dpy_);
   if (!ours) {
     n.property = None;
   } else if (r.target == targets_) {
@@ -200,7 +253,7 @@ void X11Clipboard::answer(const XSelectionRequestEvent &r) {
     XChangeProperty(dpy_, r.requestor, n.property, XA_INTEGER, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(&t), 1);
   } else if ((r.target == utf8_ || r.target == textPlain_ || r.target == text_ || r.target == XA_STRING)) {
-    std::string bytes = r.target == XA_STRING ? Latin1FromUtf8(held_) : held_;
+    std::string bytes = r.target == XA_STRING ? Latin1FromUtf8(offered_) : offered_;
     const Atom type = r.target == XA_STRING ? XA_STRING : r.target == text_ ? utf8_ : r.target;
     if (bytes.size() > PropertyRoom(dpy_)) {
       // More than one request carries goes in pieces.
@@ -213,7 +266,7 @@ void X11Clipboard::answer(const XSelectionRequestEvent &r) {
     n.property = None;
   }
   XSendEvent(dpy_, r.requestor, False, NoEventMask, reinterpret_cast<XEvent *>(&n));
-  XFlush(dpy_);
+  if (!trap.passed()) pieces_.drop(r.requestor);
 }
 
 }  // namespace w32d

@@ -1,6 +1,7 @@
 // The display on an X11 server: each top-level window is an X window showing the window's surface.
 #include "display.h"
 #include "x11_clipboard.h"
+#include "x11_errors.h"
 #include "x11_focus.h"
 #include "x11_images.h"
 #include "x11_keys.h"
@@ -42,6 +43,7 @@ class X11Display : public Display {
     // its threads still run. Here the display only takes note and no longer touches the connection;
     // the window system closes the program's windows from its message loop.
     XSetIOErrorHandler(SayConnectionBroken);
+    InstallX11ErrorHandler();  // an error about another client's window never ends the program
     XSetIOErrorExitHandler(dpy_, &X11Display::ConnectionLost, this);
     screen_ = DefaultScreen(dpy_);
     root_ = RootWindow(dpy_, screen_);
@@ -56,7 +58,8 @@ class X11Display : public Display {
     focus_ = std::make_unique<X11Focus>(
         dpy_, root_, [this](::Window w) { return idOf(w); },
         [this](::Window w) { return w != None && w == wm_->ownWindow(); });
-    clipboard_ = std::make_unique<X11Clipboard>(dpy_, root_, [this] { return lost_; });
+    clipboard_ = std::make_unique<X11Clipboard>(
+        dpy_, root_, [this](::Window w) { return idOf(w) != 0; }, [this] { return lost_; });
   }
   ~X11Display() override {
     clipboard_.reset();
@@ -197,6 +200,8 @@ class X11Display : public Display {
     while (!lost_ && (read ? XPending(dpy_) : XEventsQueued(dpy_, QueuedAlready))) {
       XEvent e;
       XNextEvent(dpy_, &e);
+      // First, as a long text may go to a property of the root or of a window of ours.
+      if (clipboard_->take(e)) continue;
       if (e.type == PropertyNotify && e.xany.window == root_) {
         if (wm_->watchesRootProperty(e.xproperty.atom)) {
           wm_->refresh();
@@ -217,7 +222,6 @@ class X11Display : public Display {
         keysHeld(e.xkeymap, out);
         continue;
       }
-      if (clipboard_->take(e)) continue;
       // The clipboard is taken at the time of the user's last press.
       if (e.type == KeyPress) inputTime_ = e.xkey.time;
       if (e.type == ButtonPress) inputTime_ = e.xbutton.time;

@@ -15,30 +15,11 @@
 
 namespace w32d {
 
-namespace {
-
-XErrorHandler g_nextHandler = nullptr;
-constexpr unsigned char kSetInputFocusRequest = 42;  // X_SetInputFocus of the protocol (its header clashes with BOOL)
-
-// Setting the focus on a window that is not viewable yet (the window manager has not mapped it) or no
-// longer fails harmlessly; every other error goes on to the handler that was in place.
-int IgnoreFocusErrors(::Display *dpy, XErrorEvent *e) {
-  if (e->request_code == kSetInputFocusRequest) return 0;
-  return g_nextHandler ? g_nextHandler(dpy, e) : 0;
-}
-
-}  // namespace
-
 X11Focus::X11Focus(::Display *dpy, ::Window root, std::function<uintptr_t(::Window)> idOf,
                    std::function<bool(::Window)> windowManagers)
     : dpy_(dpy), root_(root), idOf_(std::move(idOf)), windowManagers_(std::move(windowManagers)), holders_(dpy, root) {
   takeFocus_ = XInternAtom(dpy_, "WM_TAKE_FOCUS", False);
   protocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-  static const bool installed = [] {
-    g_nextHandler = XSetErrorHandler(IgnoreFocusErrors);
-    return true;
-  }();
-  (void)installed;
 }
 
 bool X11Focus::take(const XEvent &e, uintptr_t id, std::vector<DisplayEvent> &out, bool managed) {

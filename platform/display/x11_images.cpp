@@ -1,6 +1,8 @@
 // Surface pixels put on X drawables, through a shared segment or the connection.
 #include "x11_images.h"
 
+#include "x11_errors.h"
+
 #include <win32/surface.h>
 
 #include <X11/Xutil.h>
@@ -9,7 +11,6 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,22 +19,11 @@ namespace w32d {
 
 namespace {
 
-std::atomic<int> g_trappedErrors{0};
-
-int TrapError(::Display *, XErrorEvent *) {
-  ++g_trappedErrors;
-  return 0;
-}
-
 // Asks the server to attach the segment and waits for its answer: false when it refused.
 bool AttachSegment(::Display *dpy, XShmSegmentInfo *segment) {
-  XSync(dpy, False);  // errors of earlier requests go to the usual handler
-  g_trappedErrors = 0;
-  const XErrorHandler previous = XSetErrorHandler(TrapError);
-  const Status sent = XShmAttach(dpy, segment);
-  XSync(dpy, False);
-  XSetErrorHandler(previous);
-  return sent && g_trappedErrors == 0;
+  Status sent = 0;
+  const bool passed = X11Try(dpy, [&] { sent = XShmAttach(dpy, segment); });
+  return sent && passed;
 }
 
 // The id of a segment that no longer exists: a server asked to attach it refuses.

@@ -1,40 +1,26 @@
 #include "x11_incr_sender.h"
 
+#include "x11_errors.h"
+
 #include <algorithm>
 
 namespace w32d {
-namespace {
 
-int g_failures = 0;
-int CountFailure(::Display *, XErrorEvent *) {
-  ++g_failures;
-  return 0;
-}
-
-// Runs `write` on another client's window, which may be gone by now: false when the server refused it.
-template <typename Write>
-bool WriteToOther(::Display *dpy, Write write) {
-  XSync(dpy, False);  // errors of earlier requests go to the usual handler
-  g_failures = 0;
-  const XErrorHandler before = XSetErrorHandler(CountFailure);
-  write();
-  XSync(dpy, False);
-  XSetErrorHandler(before);
-  return g_failures == 0;
-}
-
-}  // namespace
-
-X11IncrSender::X11IncrSender(::Display *dpy, size_t piece, std::chrono::milliseconds stall)
-    : dpy_(dpy), incr_(XInternAtom(dpy, "INCR", False)), piece_(std::max<size_t>(piece, 1)), stall_(stall) {}
+X11IncrSender::X11IncrSender(::Display *dpy, size_t piece, std::chrono::milliseconds stall,
+                             std::function<bool(::Window)> shared)
+    : dpy_(dpy),
+      incr_(XInternAtom(dpy, "INCR", False)),
+      piece_(std::max<size_t>(piece, 1)),
+      stall_(stall),
+      shared_(std::move(shared)) {}
 
 bool X11IncrSender::start(::Window requestor, Atom property, Atom type, std::string bytes) {
   giveUpLate();
   for (size_t i = transfers_.size(); i-- > 0;)
     if (transfers_[i].requestor == requestor && transfers_[i].property == property) end(i);
   const long size = static_cast<long>(bytes.size());
-  const bool written = WriteToOther(dpy_, [&] {
-    XSelectInput(dpy_, requestor, PropertyChangeMask | StructureNotifyMask);
+  const bool written = X11Try(dpy_, [&] {
+    if (!shared_(requestor)) XSelectInput(dpy_, requestor, PropertyChangeMask | StructureNotifyMask);
     XChangeProperty(dpy_, requestor, property, incr_, 32, PropModeReplace, reinterpret_cast<const unsigned char *>(&size),
                     1);
   });
@@ -45,26 +31,33 @@ bool X11IncrSender::start(::Window requestor, Atom property, Atom type, std::str
 
 bool X11IncrSender::take(const XEvent &e) {
   giveUpLate();
-  bool theirs = false;
+  if (e.type == DestroyNotify) {
+    const size_t before = transfers_.size();
+    transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                    [&](const Transfer &t) { return t.requestor == e.xdestroywindow.window; }),
+                     transfers_.end());  // nothing to tidy on a gone window
+    return transfers_.size() != before && !shared_(e.xdestroywindow.window);
+  }
+  if (e.type != PropertyNotify) return false;
   for (size_t i = transfers_.size(); i-- > 0;) {
     const Transfer &t = transfers_[i];
-    if (t.requestor != e.xany.window) continue;
-    theirs = true;
-    if (e.type == DestroyNotify) {
-      transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));  // nothing to tidy on a gone window
-    } else if (e.type == PropertyNotify && e.xproperty.atom == t.property && e.xproperty.state == PropertyDelete) {
-      sendNext(i);
-      break;
-    }
+    if (t.requestor != e.xproperty.window || t.property != e.xproperty.atom) continue;
+    if (e.xproperty.state == PropertyDelete) sendNext(i);
+    return true;
   }
-  return theirs;
+  return false;
+}
+
+void X11IncrSender::drop(::Window requestor) {
+  for (size_t i = transfers_.size(); i-- > 0;)
+    if (transfers_[i].requestor == requestor) end(i);
 }
 
 // The next piece, or the empty one that ends the text after the last.
 void X11IncrSender::sendNext(size_t index) {
   Transfer &t = transfers_[index];
   const size_t n = std::min(piece_, t.bytes.size() - t.sent);
-  const bool written = WriteToOther(dpy_, [&] {
+  const bool written = X11Try(dpy_, [&] {
     XChangeProperty(dpy_, t.requestor, t.property, t.type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(t.bytes.data() + t.sent), static_cast<int>(n));
   });
@@ -86,7 +79,7 @@ void X11IncrSender::end(size_t index) {
   transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
   const bool more = std::any_of(transfers_.begin(), transfers_.end(),
                                 [requestor](const Transfer &t) { return t.requestor == requestor; });
-  if (!more) WriteToOther(dpy_, [&] { XSelectInput(dpy_, requestor, NoEventMask); });
+  if (!more && !shared_(requestor)) X11Try(dpy_, [&] { XSelectInput(dpy_, requestor, NoEventMask); });
 }
 
 void X11IncrSender::giveUpLate() {

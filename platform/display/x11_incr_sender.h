@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@ namespace w32d {
 
 class X11IncrSender {
  public:
-  // `piece`: the bytes one piece carries; `stall`: how long a client may leave a piece unread.
-  X11IncrSender(::Display *dpy, size_t piece, std::chrono::milliseconds stall);
+  // `piece`: the bytes one piece carries; `stall`: how long a client may leave a piece unread. `shared` tells a
+  // window whose events the program selects for its own needs (the root, the program's own windows): the
+  // sender hears of its property changes without touching its event mask.
+  X11IncrSender(::Display *dpy, size_t piece, std::chrono::milliseconds stall, std::function<bool(::Window)> shared);
 
   // Puts INCR with the size of `bytes` into the requestor's property; the pieces follow as the requestor reads.
   // False when the requestor is gone. A transfer into the same property that is still going is given up.
@@ -23,6 +26,8 @@ class X11IncrSender {
   // A change of a property or of a window of a transfer (the next piece goes when its property was deleted);
   // true when the event was one of the transfers'.
   bool take(const XEvent &e);
+  // Gives up every transfer to the requestor (it is gone).
+  void drop(::Window requestor);
   // How many transfers are still going.
   size_t going() const { return transfers_.size(); }
 
@@ -42,6 +47,7 @@ class X11IncrSender {
   Atom incr_;
   size_t piece_;
   std::chrono::milliseconds stall_;
+  std::function<bool(::Window)> shared_;
   std::vector<Transfer> transfers_;
 };
 

@@ -1,5 +1,7 @@
 #include "x11_keyboard_holders.h"
 
+#include "x11_errors.h"
+
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -88,8 +90,12 @@ void X11KeyboardHolders::holding(::Window w) {
 ::Window X11KeyboardHolders::lastShown(const std::function<bool(::Window)> &counts) {
   const std::vector<::Window> list = listed();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (!counts(*it)) continue;
+    // Another copy's window: gone, it is not shown.
     XWindowAttributes a{};
-    if (counts(*it) && XGetWindowAttributes(dpy_, *it, &a) && a.map_state == IsViewable) return *it;
+    Status read = 0;
+    if (X11Try(dpy_, [&] { read = XGetWindowAttributes(dpy_, *it, &a); }) && read && a.map_state == IsViewable)
+      return *it;
   }
   return None;
 }

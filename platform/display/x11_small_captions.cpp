@@ -1,5 +1,7 @@
 #include "x11_small_captions.h"
 
+#include "x11_errors.h"
+
 #include <X11/Xatom.h>
 
 namespace w32d {
@@ -7,10 +9,6 @@ namespace w32d {
 namespace {
 
 Atom Mark(::Display *dpy) { return XInternAtom(dpy, "_W32_SMALL_CAPTION", False); }
-
-// Another program's window may go at any moment between the question and its answer: what it would
-// answer then does not count.
-int IgnoreErrors(::Display *, XErrorEvent *) { return 0; }
 
 bool Marked(::Display *dpy, ::Window w) {
   Atom type = None;
@@ -37,8 +35,9 @@ void MarkSmallCaption(::Display *dpy, ::Window xid, bool small) {
 
 std::vector<RECT> OthersSmallCaptions(::Display *dpy, ::Window root, const std::function<bool(::Window)> &ours) {
   std::vector<RECT> out;
-  XSync(dpy, False);
-  XErrorHandler before = XSetErrorHandler(IgnoreErrors);
+  // Another program's window may go at any moment between the question and its answer: what it would answer
+  // then does not count.
+  X11Trap trap(dpy);
   ::Window rootBack = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (XQueryTree(dpy, root, &rootBack, &parent, &children, &count)) {
@@ -51,8 +50,6 @@ std::vector<RECT> OthersSmallCaptions(::Display *dpy, ::Window root, const std::
     }
   }
   if (children) XFree(children);
-  XSync(dpy, False);
-  XSetErrorHandler(before);
   return out;
 }
 

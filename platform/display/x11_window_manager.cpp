@@ -1,6 +1,8 @@
 // Living with a window manager on an X11 screen.
 #include "x11_window_manager.h"
 
+#include "x11_errors.h"
+
 #include <win32/user.h>
 
 #include <X11/Xatom.h>
@@ -20,11 +22,10 @@ std::vector<long> Longs(::Display *dpy, ::Window w, Atom property, Atom type, lo
   unsigned long count = 0, after = 0;
   unsigned char *data = nullptr;
   // The window named may be gone already: the error that brings is no fault here.
-  XErrorHandler previous = XSetErrorHandler([](::Display *, XErrorEvent *) { return 0; });
-  XSync(dpy, False);
-  int status = XGetWindowProperty(dpy, w, property, 0, most, False, type, &got, &format, &count, &after, &data);
-  XSync(dpy, False);
-  XSetErrorHandler(previous);
+  int status = BadWindow;
+  X11Try(dpy, [&] {
+    status = XGetWindowProperty(dpy, w, property, 0, most, False, type, &got, &format, &count, &after, &data);
+  });
   std::vector<long> values;
   if (status == Success && data && format == 32 && (type == AnyPropertyType || got == type)) {
     const long *v = reinterpret_cast<const long *>(data);

@@ -1,5 +1,6 @@
 // The clipboard between the program and another client of the X desktop: a field pastes what the other client
-// holds and offers what the program copied or cut, as UTF-8 (and as Latin-1 to a client that asks for STRING).
+// holds and offers what the program copied or cut, as UTF-8 (and as Latin-1 to a client that asks for STRING),
+// in pieces where one request does not carry it, with the line ends of where the text goes.
 // Keys go through the server (XTest), with openbox and, with KA_TEST_WINDOW_MANAGER=none, without it.
 #include <gtest/gtest.h>  // before the X11 headers, whose macros clash with its names
 
@@ -8,6 +9,7 @@
 #include <katesting/wait.h>
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
+#include <win32/clipboard.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -58,9 +61,15 @@ class OtherClient {
     const ::Window o = XGetSelectionOwner(x_, clipboard_);
     return o != None && o != w_;
   }
-  void own(const std::string &utf8) {
+  // Takes the clipboard with `utf8`. With `piece`, the text goes in pieces of that many bytes (INCR), each
+  // `delay` after the requestor read the one before, and no further than `stopAfter` pieces.
+  void own(const std::string &utf8, size_t piece = 0, std::chrono::milliseconds delay = {}, int stopAfter = -1) {
     std::lock_guard<std::mutex> l(lock_);
     held_ = utf8;
+    sending_ = false;  // a text in pieces still going is given up
+    piece_ = piece;
+    delay_ = delay;
+    stopAfter_ = stopAfter;
     XSetSelectionOwner(x_, clipboard_, w_, CurrentTime);
     XSync(x_, False);
   }
@@ -73,6 +82,12 @@ class OtherClient {
     stallAfter_ = stallAfter;
     XConvertSelection(x_, clipboard_, XInternAtom(x_, target, False), property_, w_, CurrentTime);
     XFlush(x_);
+  }
+  // Reads on after a stall: the piece waiting in the property, if one was written, and every one after it.
+  void readOn() {
+    std::lock_guard<std::mutex> l(lock_);
+    stallAfter_ = -1;
+    readPiece();
   }
   bool answered() const {
     std::lock_guard<std::mutex> l(lock_);
@@ -112,6 +127,11 @@ class OtherClient {
           XEvent e;
           XNextEvent(x_, &e);
           if (e.type == SelectionRequest) answerRequest(e.xselectionrequest);
+          if (e.type == PropertyNotify && sending_ && e.xproperty.window == out_ && e.xproperty.atom == outProperty_ &&
+              e.xproperty.state == PropertyDelete) {
+            pieceDue_ = std::chrono::steady_clock::now() + delay_;
+            pieceAsked_ = true;
+          }
           if (e.type == SelectionNotify && e.xselection.requestor == w_) {
             read(e.xselection.property);
             incoming_ = answerType_ == incr_ && answer_.size() == sizeof(long);
@@ -123,6 +143,9 @@ class OtherClient {
               e.xproperty.state == PropertyNewValue && pieces_ != stallAfter_)
             readPiece();
         }
+        if (sending_ && pieceAsked_ && std::chrono::steady_clock::now() >= pieceDue_ &&
+            (stopAfter_ < 0 || piecesSent_ < stopAfter_))
+          sendPiece();
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -135,13 +158,37 @@ class OtherClient {
     n.target = r.target;
     n.time = r.time;
     n.property = None;
-    if (r.target == utf8_) {
+    if (r.target == utf8_ && piece_) {
+      // Announced with its size; the pieces follow as the requestor deletes the property.
+      n.property = r.property;
+      XSelectInput(x_, n.requestor, PropertyChangeMask);
+      const long size = static_cast<long>(held_.size());
+      XChangeProperty(x_, n.requestor, n.property, incr_, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char *>(&size), 1);
+      sending_ = true;
+      pieceAsked_ = false;
+      out_ = n.requestor;
+      outProperty_ = n.property;
+      sent_ = 0;
+      piecesSent_ = 0;
+    } else if (r.target == utf8_) {
       n.property = r.property;
       XChangeProperty(x_, n.requestor, n.property, utf8_, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char *>(held_.data()), static_cast<int>(held_.size()));
     }
     XSendEvent(x_, n.requestor, False, 0, reinterpret_cast<XEvent *>(&n));
     XFlush(x_);
+  }
+  // The next piece of its text, or the empty one after the last.
+  void sendPiece() {
+    const size_t n = std::min(piece_, held_.size() - sent_);
+    XChangeProperty(x_, out_, outProperty_, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(held_.data() + sent_), static_cast<int>(n));
+    XFlush(x_);
+    sent_ += n;
+    ++piecesSent_;
+    pieceAsked_ = false;
+    if (n == 0) sending_ = false;
   }
   void readPiece() {
     const std::string sofar = answer_;
@@ -166,6 +213,14 @@ class OtherClient {
 
   Display *x_;
   ::Window w_ = 0;
+  // Its own text in pieces: to which window and property, how far, and when the next piece is due.
+  size_t piece_ = 0, sent_ = 0;
+  std::chrono::milliseconds delay_{};
+  int stopAfter_ = -1, piecesSent_ = 0;
+  bool sending_ = false, pieceAsked_ = false;
+  ::Window out_ = 0;
+  Atom outProperty_ = None;
+  std::chrono::steady_clock::time_point pieceDue_;
   Atom clipboard_ = None, property_ = None, utf8_ = None, incr_ = None, answerType_ = None;
   std::string held_, answer_;
   bool answered_ = false, incoming_ = false;
@@ -180,6 +235,78 @@ std::string TextOf(HWND edit) {
   char text[256] = {};
   GetWindowTextA(edit, text, sizeof text);
   return text;
+}
+
+// The clipboard's text as the program pastes it; false when it gives none.
+bool Pasted(std::string *text) {
+  if (!OpenClipboard(nullptr)) return false;
+  HANDLE block = GetClipboardData(CF_TEXT);
+  const char *p = block ? static_cast<const char *>(GlobalLock(block)) : nullptr;
+  if (p) {
+    text->assign(p, strnlen(p, GlobalSize(block)));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return p != nullptr;
+}
+
+// Lines of many letters, ending in "\n", to `bytes` or a little more.
+std::string ManyLines(size_t bytes) {
+  std::string text;
+  for (int i = 0; text.size() < bytes; ++i) text += "line " + std::to_string(i) + " é 中\n";
+  return text;
+}
+
+// A window of the program with a multi-line field, on the shared desktop. The program takes the clipboard at
+// the time of the user's last press in it, which must be later than another client's last taking it: press()
+// clicks into the window (beside the field) first, as a user does before copying.
+class ProgramWindow {
+ public:
+  ProgramWindow() : x_(XOpenDisplay(katesting::SharedDesktop().c_str())) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &ProgramWindow::Proc;
+    wc.lpszClassName = "ClipboardProgramWindow";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    main_ = CreateWindowExA(0, "ClipboardProgramWindow", "Clipboard program", WS_OVERLAPPEDWINDOW, 80, 80, 360, 180,
+                            nullptr, nullptr, nullptr, nullptr);
+    field_ = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_WANTRETURN, 10, 10,
+                             300, 100, main_, nullptr, nullptr, nullptr);
+    ShowWindow(main_, SW_SHOWNORMAL);
+    UpdateWindow(main_);
+  }
+  ~ProgramWindow() {
+    DestroyWindow(main_);
+    if (x_) XCloseDisplay(x_);
+  }
+  bool ok() const { return x_ && main_ && field_; }
+  HWND field() const { return field_; }
+  void press() {
+    ASSERT_TRUE(PumpUntil([&] { return katesting::WindowNamed(x_, "Clipboard program") != 0 && IsWindowVisible(main_); }));
+    POINT beside{340, 150};
+    ClientToScreen(main_, &beside);
+    const int before = g_clicks;
+    katesting::XTestClick(x_, beside.x, beside.y);
+    ASSERT_TRUE(PumpUntil([&] { return g_clicks > before; })) << "the click came";
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_LBUTTONDOWN) ++g_clicks;
+    return DefWindowProcA(h, m, w, l);
+  }
+  static inline int g_clicks = 0;
+  Display *x_;
+  HWND main_ = nullptr, field_ = nullptr;
+};
+
+std::string WithCarriageReturns(const std::string &lines) {
+  std::string out;
+  for (char c : lines) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
 }
 
 TEST(X11Clipboard, TextGoesBothWaysBetweenAFieldAndAnotherClient) {
@@ -255,14 +382,17 @@ TEST(X11Clipboard, TextGoesBothWaysBetweenAFieldAndAnotherClient) {
   XCloseDisplay(x);
 }
 
-// Text longer than one request goes to the client that asks for it in pieces, and a client that stops reading
-// holds up nothing: the program goes on answering.
-TEST(X11Clipboard, LongTextGoesInPiecesAndAClientThatStopsReadingHoldsNothingUp) {
+// Text longer than one request goes to the client that asks for it in pieces, also into a property of a window
+// of the program's own (whose events the program selects for itself and keeps); a client that stops reading
+// holds nothing up, and is given up: what it reads later brings no further piece.
+TEST(X11Clipboard, LongTextGoesInPiecesAndAClientThatStopsReadingIsGivenUp) {
   if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
   OtherClient other(katesting::SharedDesktop()), stalled(katesting::SharedDesktop());
   ASSERT_TRUE(other.ok() && stalled.ok());
-  std::string text;
-  for (int i = 0; text.size() < (1u << 20); ++i) text += "line " + std::to_string(i) + " é 中\n";
+  const std::string text = ManyLines(1u << 20);
+  ProgramWindow program;
+  ASSERT_TRUE(program.ok());
+  program.press();
   ASSERT_TRUE(katesting::PutOnClipboard(text));
   ASSERT_TRUE(PumpUntil([&] { return other.programHolds(); }));
 
@@ -274,6 +404,128 @@ TEST(X11Clipboard, LongTextGoesInPiecesAndAClientThatStopsReadingHoldsNothingUp)
   EXPECT_GT(other.pieces(), 1);
   EXPECT_EQ(other.answerType(), other.atom("UTF8_STRING"));
   EXPECT_TRUE(other.answer() == text) << other.answer().size() << " of " << text.size() << " bytes";
+
+  // Asked into a property of the program's own window: the pieces follow as it is deleted, and the window
+  // still hears its clicks.
+  Display *d = XOpenDisplay(katesting::SharedDesktop().c_str());
+  ASSERT_NE(d, nullptr);
+  const ::Window programs = katesting::WindowNamed(d, "Clipboard program");
+  const Atom into = XInternAtom(d, "INTO_PROGRAM", False);
+  XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "UTF8_STRING", False), into, programs,
+                    CurrentTime);
+  XFlush(d);
+  auto typeThere = [&] {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    XGetWindowProperty(d, programs, into, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return type;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return typeThere() == XInternAtom(d, "INCR", False); }));
+  XDeleteProperty(d, programs, into);
+  XFlush(d);
+  EXPECT_TRUE(PumpUntil([&] { return typeThere() == XInternAtom(d, "UTF8_STRING", False); })) << "the first piece";
+  program.press();
+  XDeleteProperty(d, programs, into);
+  XCloseDisplay(d);
+
+  // Past the time a piece may stay unread, the stalled client reads the piece waiting for it: no other follows.
+  const auto givenUp = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+  PumpUntil([&] { return std::chrono::steady_clock::now() >= givenUp; });
+  stalled.readOn();
+  EXPECT_EQ(stalled.pieces(), 2);
+  const auto quiet = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  PumpUntil([&] { return std::chrono::steady_clock::now() >= quiet; });
+  EXPECT_EQ(stalled.pieces(), 2);
+  EXPECT_FALSE(stalled.answered());
+  program.press();  // given up, the transfer into the program's window left its events alone
+}
+
+// A text another client sends in pieces pastes whole, with the fields' line ends. A holder that sends its
+// pieces slowly, or stops, holds the paste up no longer than its one time limit: nothing is pasted, and the
+// next paste works.
+TEST(X11Clipboard, TextAnotherClientSendsInPiecesPastesWholeWithinOneTimeLimit) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  OtherClient other(katesting::SharedDesktop());
+  ASSERT_TRUE(other.ok());
+  const std::string text = ManyLines(300000);
+  other.own(text, 4096);
+  std::string pasted;
+  ASSERT_TRUE(Pasted(&pasted));
+  EXPECT_TRUE(pasted == WithCarriageReturns(text)) << pasted.size() << " bytes pasted of " << text.size();
+
+  using std::chrono::milliseconds;
+  const struct {
+    const char *holder;
+    milliseconds delay;
+    int stopAfter;
+  } cases[] = {{"a piece every 1.5 s", milliseconds(1500), -1}, {"stops after three pieces", milliseconds(0), 3}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.holder);
+    other.own(text, 4096, c.delay, c.stopAfter);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Pasted(&pasted)) << pasted.size() << " bytes";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(20));
+    other.own("next");
+    pasted.clear();
+    EXPECT_TRUE(Pasted(&pasted));
+    EXPECT_EQ(pasted, "next");
+  }
+}
+
+// Lines leave a multi-line field with the desktop's line ends and come into it with the field's.
+TEST(X11Clipboard, LinesTakeTheLineEndsOfWhereTheyGo) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  OtherClient other(katesting::SharedDesktop());
+  ASSERT_TRUE(other.ok());
+  ProgramWindow program;
+  ASSERT_TRUE(program.ok());
+  const HWND note = program.field();
+
+  program.press();
+  SetWindowTextA(note, "first line\r\nsecond é\r\n\r\nlast");
+  SendMessageA(note, EM_SETSEL, 0, -1);
+  SendMessageA(note, WM_COPY, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return other.programHolds(); }));
+  other.ask("UTF8_STRING");
+  ASSERT_TRUE(PumpUntil([&] { return other.answered(); }));
+  EXPECT_EQ(other.answer(), "first line\nsecond é\n\nlast");
+
+  other.own("from\nan editor\r\nand a terminal\n");
+  SetWindowTextA(note, "");
+  SendMessageA(note, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(note), "from\r\nan editor\r\nand a terminal\r\n");
+}
+
+// Another program asks for the clipboard into a window it destroys at once (a clipboard manager, a tool timed
+// out or killed): the program's answer meets a window that is gone, and the program goes on and answers the
+// next client.
+TEST(X11Clipboard, ARequestorThatIsGoneEndsNothing) {
+  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
+  OtherClient other(katesting::SharedDesktop());
+  ASSERT_TRUE(other.ok());
+  ProgramWindow program;
+  ASSERT_TRUE(program.ok());
+  for (const std::string &text : {std::string("copied in a field"), ManyLines(1u << 20)}) {
+    SCOPED_TRACE(text.size());
+    program.press();
+    ASSERT_TRUE(katesting::PutOnClipboard(text));
+    ASSERT_TRUE(PumpUntil([&] { return other.programHolds(); }));
+    for (const char *target : {"UTF8_STRING", "TARGETS"}) {
+      Display *gone = XOpenDisplay(katesting::SharedDesktop().c_str());
+      ASSERT_NE(gone, nullptr);
+      const ::Window w = XCreateSimpleWindow(gone, DefaultRootWindow(gone), 0, 0, 1, 1, 0, 0, 0);
+      XConvertSelection(gone, XInternAtom(gone, "CLIPBOARD", False), XInternAtom(gone, target, False),
+                        XInternAtom(gone, "GONE", False), w, CurrentTime);
+      XDestroyWindow(gone, w);
+      XCloseDisplay(gone);
+    }
+    other.ask("UTF8_STRING");
+    ASSERT_TRUE(PumpUntil([&] { return other.answered(); }));
+    EXPECT_TRUE(other.answer() == text) << other.answer().size() << " of " << text.size() << " bytes";
+  }
 }
 
 }  // namespace
