@@ -116,6 +116,20 @@ void ArmQuitAfter() {
   SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000.0 + 0.5), QuitAfterProc);
 }
 
+// An X server that is starting, or too busy to take a connection at once, refuses it for a moment: the
+// display is asked for again for a few seconds before it counts as not there.
+constexpr auto kOpenX11For = std::chrono::seconds(5);
+constexpr auto kOpenX11Every = std::chrono::milliseconds(200);
+
+std::unique_ptr<w32d::Display> OpenX11(const char *name, std::string *why) {
+  const auto until = std::chrono::steady_clock::now() + kOpenX11For;
+  for (;;) {
+    std::unique_ptr<w32d::Display> d = w32d::CreateX11Display(name, why);
+    if (d || !w32d::X11Built() || std::chrono::steady_clock::now() >= until) return d;
+    std::this_thread::sleep_for(kOpenX11Every);
+  }
+}
+
 w32d::Display *TheDisplay() {
   std::lock_guard<std::recursive_mutex> lock(DisplayLock());
   if (g_display) return g_display;
@@ -127,8 +141,14 @@ w32d::Display *TheDisplay() {
   std::unique_ptr<w32d::Display> d;
   if (wantX) {
     std::string why;
-    d = w32d::CreateX11Display(xname, &why);
-    if (!d) std::fprintf(stderr, "%s; running headless\n", why.c_str());
+    d = OpenX11(xname, &why);
+    if (!d) {
+      // The user asked for windows on that display (DISPLAY or KA_DISPLAY=x11) and would see none: the program
+      // says so and ends before it does anything, rather than run on unseen.
+      std::fprintf(stderr, "%s; the program ends (KA_DISPLAY=headless runs it without a display)\n", why.c_str());
+      std::fflush(nullptr);
+      std::_Exit(1);
+    }
   }
   if (!d) d = w32d::CreateHeadlessDisplay();
   g_display = d.release();

@@ -24,12 +24,14 @@ PeerProcess::PeerProcess(const std::vector<std::string> &args, const std::vector
   std::vector<char *> argv;
   for (auto &a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> envCopy(env);
+  std::vector<std::string> envCopy;
+  for (const std::string &mine : env)
+    if (mine.find('=') != std::string::npos) envCopy.push_back(mine);
   for (char **e = environ; *e; ++e) {
     std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('=') + 1);
+    std::string name = entry.substr(0, entry.find('='));
     bool overridden = false;
-    for (const std::string &mine : env) overridden = overridden || mine.rfind(name, 0) == 0;
+    for (const std::string &mine : env) overridden = overridden || mine.substr(0, mine.find('=')) == name;
     if (!overridden) envCopy.push_back(entry);
   }
   std::vector<char *> envp;

@@ -11,7 +11,8 @@ struct PeerProcess {
   int out = -1;
   std::string buffer;
 
-  // user_test_peer with `args`, in this process's environment with `env` ("NAME=value") in place.
+  // user_test_peer with `args`, in this process's environment with `env` ("NAME=value") in place; a bare "NAME"
+  // leaves that variable out.
   PeerProcess(const std::vector<std::string> &args, const std::vector<std::string> &env);
   ~PeerProcess();
   PeerProcess(const PeerProcess &) = delete;

@@ -119,12 +119,19 @@ TEST(UnattendedRun, QuitAfterClosesTheWindowsAndSnapshotShowsThem) {
   rmdir(dir.c_str());
 }
 
-TEST(DisplayChoice, UnreachableX11ServerFallsBackToHeadlessAndSaysSo) {
-  PeerProcess peer({"display"}, {"KA_DISPLAY=x11", "DISPLAY=:987", "KA_SCREEN=800x600"});
-  std::string first = peer.line();
-  EXPECT_NE(first.find("cannot open X display"), std::string::npos) << first;
-  EXPECT_EQ(peer.line(), "headless 800");
-  EXPECT_EQ(peer.wait(), 0);
+// An X display that never opens, where X11 is the choice (DISPLAY set, or KA_DISPLAY=x11), is asked for a few
+// seconds and then told on the error output, and the program ends with an error rather than run unseen.
+TEST(DisplayChoice, AnX11DisplayThatNeverOpensIsToldAndEndsTheProgram) {
+  for (const char *choice : {"KA_DISPLAY", "KA_DISPLAY=x11"}) {
+    SCOPED_TRACE(choice);
+    const auto started = std::chrono::steady_clock::now();
+    PeerProcess peer({"display"}, {choice, "DISPLAY=:987", "KA_SCREEN=800x600"});
+    std::string first = peer.line(60000);
+    EXPECT_NE(first.find("cannot open X display \":987\""), std::string::npos) << first;
+    EXPECT_EQ(peer.line(1000), "");  // nothing headless
+    EXPECT_EQ(peer.wait(60000), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));  // asked again meanwhile
+  }
   PeerProcess bad({"display"}, {"KA_DISPLAY=headless", "KA_SCREEN=huge"});
   EXPECT_NE(bad.line().find("KA_SCREEN"), std::string::npos);
   EXPECT_EQ(bad.line(), "headless 1280");

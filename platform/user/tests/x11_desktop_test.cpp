@@ -1212,3 +1212,30 @@ TEST(X11Desktop, AKeyTypedAsTheLaterCopyClosesReachesTheCopyLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A display number no server uses now (neither its socket nor its lock is there), away from the numbers the
+// tests' servers take for themselves.
+std::string UnusedDisplay() {
+  for (int n = 600 + getpid() % 300;; ++n) {
+    const std::string number = std::to_string(n);
+    if (access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) != 0 && access(("/tmp/.X" + number + "-lock").c_str(), F_OK) != 0)
+      return ":" + number;
+  }
+}
+
+}  // namespace
+
+// An X server that refuses the program's first tries (it is starting, or too busy) is asked again, and the
+// program shows its windows there rather than run headless.
+TEST(X11Display, AServerThatAnswersAMomentLateIsUsed) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb missing";
+  const std::string display = UnusedDisplay();
+  PeerProcess peer({"display"}, {"KA_DISPLAY", "DISPLAY=" + display});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // its first tries find no server
+  katesting::XvfbServer late;
+  ASSERT_TRUE(late.start("640x480x24", display));
+  EXPECT_EQ(peer.line(60000), "x11 640");
+  EXPECT_EQ(peer.wait(60000), 0);
+}
