@@ -5,29 +5,15 @@
 #include <tqlog.h>
 #include <win32/resources.h>
 
-#include <iterator>
 #include <string>
 
 int CKaApp::ShowMessageBox(const char* text, UINT type) { return AfxMessageBox(text, type, 0); }
-
-namespace {
-// The answer of a box's default button.
-int DefaultAnswer(UINT type) {
-  static const int kButtons[][3] = {{IDOK}, {IDOK, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
-                                    {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO}, {IDRETRY, IDCANCEL}};
-  const UINT kind = type & MB_TYPEMASK;
-  if (kind >= std::size(kButtons)) return IDOK;
-  const UINT button = (type & MB_DEFMASK) >> 8;
-  const int answer = button < 3 ? kButtons[kind][button] : 0;
-  return answer ? answer : kButtons[kind][0];
-}
-}  // namespace
 
 int CKaApp::AppMessageBox(const char* text, UINT type) {
   // No box holds up the close a signal asked for: what it would have said goes to the log.
   if (CloseAskedBySignal()) {
     _log(1, "CKaApp::AppMessageBox while closing on a signal, not shown: %s\n", text ? text : "");
-    return DefaultAnswer(type);
+    return W32MessageBoxDefaultAnswer(type);  // as the box's default button would
   }
   BOOL wasBusy = m_bBusy;
   m_bBusy = 1;

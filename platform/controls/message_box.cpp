@@ -37,12 +37,6 @@ std::vector<Button> ButtonsOf(UINT type) {
   return {{IDOK, "OK"}};
 }
 
-int DefaultAnswer(UINT type) {
-  std::vector<Button> b = ButtonsOf(type);
-  size_t index = (type & MB_DEFMASK) >> 8;
-  return b[std::min(index, b.size() - 1)].id;
-}
-
 // The system's icon for the box's type; none for a box without one.
 LPCSTR IconOf(UINT type) {
   switch (type & MB_ICONMASK) {
@@ -79,7 +73,7 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (LPCSTR icon = IconOf(ctx->type))
       SendDlgItemMessageA(dlg, kMessageBoxIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
     LayOutMessageBox(dlg);
-    HWND def = GetDlgItem(dlg, DefaultAnswer(ctx->type));
+    HWND def = GetDlgItem(dlg, W32MessageBoxDefaultAnswer(ctx->type));
     SendMessageA(dlg, DM_SETDEFID, static_cast<WPARAM>(GetDlgCtrlID(def)), 0);
     SetFocus(def);
     // A box that cannot be cancelled (Yes and No, Abort, Retry and Ignore) has its close box greyed.
@@ -125,6 +119,12 @@ int ShowBox(HWND owner, const std::string &text, const std::string &caption, UIN
 
 using namespace w32c;
 
+int W32MessageBoxDefaultAnswer(UINT type) {
+  std::vector<Button> b = ButtonsOf(type);
+  size_t index = (type & MB_DEFMASK) >> 8;
+  return b[std::min(index, b.size() - 1)].id;
+}
+
 void W32SetMessageBoxHook(W32MessageBoxHook hook, void *context) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_hook = hook;
@@ -168,7 +168,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // The debugger's lines name every box, and the answer of one that nobody saw.
     const std::string box = "message box \"" + c + "\"";
     if (std::string(W32DisplayName()) == "headless" || W32DisplayLost()) {
-      answer = DefaultAnswer(type);
+      answer = W32MessageBoxDefaultAnswer(type);
       OutputDebugString((box + " answered " + std::to_string(answer) + " by itself, with no screen to show it on: \"" +
                          t + "\"\n").c_str());
     } else {

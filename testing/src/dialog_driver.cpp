@@ -49,14 +49,7 @@ int MessageBoxes::Answer(HWND, const char *, const char *, UINT type, void *self
     me->answers_.erase(me->answers_.begin());
     return a;
   }
-  // The default button: the first of the set unless MB_DEFBUTTONn says otherwise.
-  static const int sets[][3] = {{IDOK, 0, 0},          {IDOK, IDCANCEL, 0}, {IDABORT, IDRETRY, IDIGNORE},
-                                {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0},    {IDRETRY, IDCANCEL, 0}};
-  UINT set = type & MB_TYPEMASK;
-  if (set > 5) set = 0;
-  UINT index = (type & MB_DEFMASK) >> 8;
-  if (index > 2 || sets[set][index] == 0) index = 0;
-  return sets[set][index];
+  return W32MessageBoxDefaultAnswer(type);
 }
 
 std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }

@@ -214,6 +214,33 @@ TEST_F(DialogFixture, MessageBoxesAreAnsweredAndRecorded) {
   EXPECT_EQ(boxes.at(3).caption, "Error");  // no caption given
 }
 
+// One default-button rule: the box with no screen to show it on, the tests' answering of boxes and the program
+// (which answers boxes itself while it closes on a signal) all take the button MB_DEFBUTTONn names, or the
+// box's last where it has fewer.
+TEST_F(DialogFixture, EveryUnansweredBoxTakesItsDefaultButtonByOneRule) {
+  const struct {
+    UINT type;
+    int expected;
+  } cases[] = {
+      {MB_OK, IDOK},
+      {MB_OK | MB_DEFBUTTON2, IDOK},
+      {MB_YESNO, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, IDNO},
+      {MB_YESNO | MB_DEFBUTTON3, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+      {MB_RETRYCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_OKCANCEL | 0x300u, IDCANCEL},  // a fourth button
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "type 0x" << std::hex << c.type);
+    EXPECT_EQ(W32MessageBoxDefaultAnswer(c.type), c.expected);
+    EXPECT_EQ(MessageBoxA(nullptr, "Unanswered", "Rule", c.type), c.expected);  // by itself, headless
+    katesting::MessageBoxes boxes;
+    EXPECT_EQ(MessageBoxA(nullptr, "Unanswered", "Rule", c.type), c.expected);  // by the tests' driver
+  }
+}
+
 TEST(DialogTemplate, MissingTemplatesAreRefused) {
   setenv("KA_DISPLAY", "headless", 1);
   EXPECT_EQ(CreateDialogParamA(GetModuleHandle(nullptr), MAKEINTRESOURCE(4242), nullptr, nullptr, 0), nullptr);
