@@ -3,6 +3,7 @@
 
 #include <afx/AfxMessageBox.h>
 #include <tqlog.h>
+#include <win32/message_box_default.h>
 #include <win32/resources.h>
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "message_box_layout.h"
 #include "template_writer.h"
 
+#include <win32/message_box_default.h>
 #include <win32/modal_close.h>
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include <win32/clipboard.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
+#include <win32/message_box_default.h>
 
 #include <cstring>
 #include <string>

@@ -2,6 +2,8 @@
 // button, Escape, mnemonics, the dialog item calls, and a modal dialog answered by the test hook.
 #include "dialog_fixture.h"
 
+#include <win32/message_box_default.h>
+
 namespace dialogtest {
 namespace {
 

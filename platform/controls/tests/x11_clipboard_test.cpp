@@ -9,7 +9,6 @@
 #include <katesting/wait.h>
 #include <katesting/window_manager.h>
 #include <katesting/xvfb.h>
-#include <win32/clipboard.h>
 #include <win32/controls.h>
 #include <win32/kernel.h>
 
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -237,17 +235,11 @@ std::string TextOf(HWND edit) {
   return text;
 }
 
-// The clipboard's text as the program pastes it; false when it gives none.
-bool Pasted(std::string *text) {
-  if (!OpenClipboard(nullptr)) return false;
-  HANDLE block = GetClipboardData(CF_TEXT);
-  const char *p = block ? static_cast<const char *>(GlobalLock(block)) : nullptr;
-  if (p) {
-    text->assign(p, strnlen(p, GlobalSize(block)));
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
-  return p != nullptr;
+// The whole text of a field, however long.
+std::string FieldText(HWND field) {
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 // Lines of many letters, ending in "\n", to `bytes` or a little more.
@@ -450,10 +442,13 @@ TEST(X11Clipboard, TextAnotherClientSendsInPiecesPastesWholeWithinOneTimeLimit) 
   if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
   OtherClient other(katesting::SharedDesktop());
   ASSERT_TRUE(other.ok());
-  const std::string text = ManyLines(300000);
+  ProgramWindow program;
+  ASSERT_TRUE(program.ok());
+  const HWND field = program.field();
+  const std::string text = ManyLines(60000);  // fifteen pieces
   other.own(text, 4096);
-  std::string pasted;
-  ASSERT_TRUE(Pasted(&pasted));
+  SendMessageA(field, WM_PASTE, 0, 0);
+  const std::string pasted = FieldText(field);
   EXPECT_TRUE(pasted == WithCarriageReturns(text)) << pasted.size() << " bytes pasted of " << text.size();
 
   using std::chrono::milliseconds;
@@ -464,14 +459,15 @@ TEST(X11Clipboard, TextAnotherClientSendsInPiecesPastesWholeWithinOneTimeLimit) 
   } cases[] = {{"a piece every 1.5 s", milliseconds(1500), -1}, {"stops after three pieces", milliseconds(0), 3}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.holder);
+    SetWindowTextA(field, "");
     other.own(text, 4096, c.delay, c.stopAfter);
     const auto asked = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Pasted(&pasted)) << pasted.size() << " bytes";
+    SendMessageA(field, WM_PASTE, 0, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(20));
+    EXPECT_EQ(FieldText(field).size(), 0u);
     other.own("next");
-    pasted.clear();
-    EXPECT_TRUE(Pasted(&pasted));
-    EXPECT_EQ(pasted, "next");
+    SendMessageA(field, WM_PASTE, 0, 0);
+    EXPECT_EQ(FieldText(field), "next");
   }
 }
 

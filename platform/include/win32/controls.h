@@ -933,9 +933,6 @@ struct W32MessageBoxRecord {
 W32_API int W32MessageBoxCount();
 W32_API BOOL W32GetMessageBoxRecord(int index, W32MessageBoxRecord *record);
 W32_API void W32ClearMessageBoxRecords();
-// The answer of the default button of a box of this type: the button MB_DEFBUTTONn names, the last one where
-// the box has fewer buttons.
-W32_API int W32MessageBoxDefaultAnswer(UINT type);
 // The box MessageBoxA shows for these arguments, made modeless and hidden, as it would show (for checks of
 // its layout, headless too); the caller destroys it. Nothing is recorded and no hook is asked.
 W32_API HWND W32MakeMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
