@@ -106,17 +106,27 @@ void CSystemControlDlg::RefreshFromModel() {
   m_fields = FromModel();
   Exchange(FALSE);
   EnableApply(false);
+  m_pending = false;
+  m_shown.Take(m_hWnd);
 }
 
 void CSystemControlDlg::RefreshIfChanged() {
-  if (!m_hWnd || m_pending || m_exchanging) return;
+  if (!m_hWnd || m_exchanging) return;
+  if (m_pending && !m_shown.ChangedSince(m_hWnd).empty()) return;
+  m_pending = false;
   const Fields model = FromModel();
   if (model == m_fields) return;
   m_fields = model;
   Exchange(FALSE);
+  m_shown.Take(m_hWnd);
 }
 
 void CSystemControlDlg::OnApply() {
+  // The fields the user left as they were shown show the model again and send nothing.
+  m_shown.KeepOnlyUserChanges(m_hWnd, [this] {
+    m_fields = FromModel();
+    Exchange(FALSE);
+  });
   if (!Exchange(TRUE)) return;
   m_pending = false;
   Channel& c = m_device.EditChannel();

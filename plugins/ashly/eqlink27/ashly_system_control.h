@@ -1,11 +1,13 @@
 // The System Control window of the current EQ channel: channel gain, mute,
 // delay, the two edges and the limiter. Typed values wait for "Apply"; check
-// boxes apply at once, spins step one value. Modeless, scrolling when smaller
+// boxes apply at once, spins step one value; an apply sends only the fields
+// the user changed. Modeless, scrolling when smaller
 // than its contents; it deletes itself when its window is gone.
 #pragma once
 
 #include <CScrollingDlg.h>
 #include <afx/CString.h>
+#include <shown_fields.h>
 
 class CMyeq;
 
@@ -53,6 +55,7 @@ private:
   bool m_pending = false;
   bool m_exchanging = false;
   bool m_writing = false;
+  plugin::ShownFields m_shown;  // the fields as last written from the model
 };
 
 }  // namespace ashly

@@ -41,6 +41,7 @@ const char* FaultText(ReplyFault fault) {
 }  // namespace
 
 void CMyeq::QueueMessage(int id, int channel, int value) {
+  if (PriorityOf(id) >= PriorityOf(kSetDelay)) m_recallRead.Edited();  // a change of the user's
   // A filter's second section goes out first.
   if (id == kWriteFilter && (value == kLowPass || value == kHighPass || value == kCrossover))
     QueueMessage(kWriteFilter, channel, value + 1);

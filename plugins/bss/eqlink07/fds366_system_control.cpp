@@ -101,10 +101,17 @@ void CSystemControlDlg::RefreshFromModel() {
   bool editing = false;
   for (int i = 0; i < PageCount(); ++i) {
     FdsPage(i)->RefreshFromModel();
-    editing = editing || FdsPage(i)->Editing();
+    if (FdsPage(i)->Editing()) editing = true;
+    else FieldsShown(FdsPage(i)->m_hWnd);
   }
   if (!editing) ::EnableWindow(::GetDlgItem(m_hWnd, kApply), FALSE);
   UpdatePageEnables();
+}
+
+void CSystemControlDlg::ShowModel() {
+  CTabbedControlDlg::ShowModel();
+  m_values = FromModel();
+  SafeUpdateData(FALSE);
 }
 
 int CSystemControlDlg::FirstPage() const { return std::clamp(m_device.MoreTab(), 0, PageCount() - 1); }

@@ -35,6 +35,7 @@ public:
 protected:
   void DoDataExchange(CDataExchange* dx) override;
   void ApplyPages() override;
+  void ShowModel() override;
   void BeginWrites() override;
   void EndWrites() override;
   int FirstPage() const override;

@@ -57,7 +57,11 @@ public:
   // IEqCrossover.
 
   // The link.
-  void QueueCommand(int command, int first, int second) override { Queue(command, first, second, ""); }
+  // The model's writes are the user's changes.
+  void QueueCommand(int command, int first, int second) override {
+    m_recallRead.Edited();
+    Queue(command, first, second, "");
+  }
   void Queue(int command, int first, int second, const std::string& text);
   void SendNextCommand(bool repeat);
   void OnResponseTimeout();

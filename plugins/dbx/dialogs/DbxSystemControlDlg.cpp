@@ -72,6 +72,9 @@ BOOL CSystemControlDlg::OnInitDialog() {
   UpdateControlStates();
   ::EnableWindow(::GetDlgItem(m_hWnd, IDC_DBX_SC_APPLY), FALSE);
   InitScrolling();
+  // The pages' own first filling is no edit of the user's.
+  m_pending = false;
+  m_shown.Take(m_hWnd);
   return TRUE;
 }
 
@@ -106,8 +109,21 @@ void CSystemControlDlg::ApplyChanges() {
   OnApply();
 }
 
+void CSystemControlDlg::ShowModel() {
+  for (auto& page : m_inputPages) {
+    page->LoadFromModel();
+    page->SafeUpdateData(FALSE);
+  }
+  for (auto& page : m_rowPages) {
+    page->LoadFromModel();
+    page->SafeUpdateData(FALSE);
+  }
+}
+
 void CSystemControlDlg::OnApply() {
   if (!m_hWnd) return;
+  // The fields the user left as they were shown show the model again and send nothing.
+  m_shown.KeepOnlyUserChanges(m_hWnd, [this] { ShowModel(); });
   for (auto& page : m_inputPages)
     if (!page->SafeUpdateData(TRUE)) return;
   for (auto& page : m_rowPages)
@@ -137,10 +153,12 @@ void CSystemControlDlg::UpdateFromModel() {
     m_refreshWaiting = true;
     return;
   }
-  if (m_pending) return;
+  if (m_pending && !m_shown.ChangedSince(m_hWnd).empty()) return;
+  m_pending = false;
   for (auto& page : m_inputPages) page->UpdateFromModel();
   for (auto& page : m_rowPages) page->UpdateFromModel();
   UpdateControlStates();
+  m_shown.Take(m_hWnd);
 }
 
 void CSystemControlDlg::UpdateControlStates() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <CScrollingDlg.h>
+#include <shown_fields.h>
 #include <afx/CTabCtrl.h>
 
 #include <memory>
@@ -50,6 +51,8 @@ protected:
 private:
   void ApplyToModel();
   void UpdateControlStates();
+  // Every page's fields from the model, whatever waits.
+  void ShowModel();
   void LayOut240();
 
   CMyeq& m_device;
@@ -60,6 +63,7 @@ private:
   std::vector<CDialog*> m_tabPages;  // the page of each tab
   CDialog* m_current = nullptr;
   bool m_pending = false;
+  plugin::ShownFields m_shown;  // the fields as last written from the model
   bool m_applying = false;       // the model is being written: refreshes wait
   bool m_refreshWaiting = false;
 };

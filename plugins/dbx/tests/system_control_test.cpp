@@ -177,6 +177,22 @@ TEST_F(DbxSystemControl, TypedValuesOnSeveralPagesSurviveRefreshesAndAllReachThe
   }
 }
 
+// While a typed value waits, the output level changes elsewhere (the EQ bar, a read): the apply sends
+// the value typed and leaves the level as it is now, not as its field showed it before.
+TEST_F(DbxSystemControl, AnApplySendsOnlyTheFieldTypedNotOneChangedMeanwhile) {
+  ASSERT_NE(outputPage, nullptr);
+  const std::string shown = katesting::ItemText(outputPage, kOutputLevel);
+  katesting::SetItemText(pages[0], kLevelEdit, "-6");
+  ASSERT_TRUE(rig.device->EditModel().SetOutputText(0, dbx::DeviceModel::OutputValue::kLevel, shown == "-3.0" ? "-4" : "-3"));
+  const std::string level = OutputText(0, dbx::DeviceModel::OutputValue::kLevel);
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(katesting::ItemText(outputPage, kOutputLevel), shown);  // the typed value waits
+  katesting::PressButton(window, IDC_DBX_SC_APPLY);
+  EXPECT_EQ(InputText(0, V::kLevel), "-6.0");
+  EXPECT_EQ(OutputText(0, dbx::DeviceModel::OutputValue::kLevel), level);
+  EXPECT_EQ(katesting::ItemText(outputPage, kOutputLevel), level);
+}
+
 TEST_F(DbxSystemControl, ChecksAndSpinsTakeEffectAtOnceAndCloseDiscardsTypedValues) {
   HWND first = pages.at(0);
   const std::string before = InputText(0, V::kLevel);

@@ -4,8 +4,8 @@
 #include <afx/FieldChecks.h>
 #include <afx/MessageMap.h>
 #include <device_object.h>
+#include <plugins/minor_device.h>
 #include <tqlog.h>
-#include <win32/window_text.h>
 
 #include <cstdio>
 #include <cstring>
@@ -254,21 +254,14 @@ void CConfigDlg::TakeRecords(const MinorDevice* entries, WORD count, const Chann
 }
 
 std::vector<MinorDevice> CConfigDlg::Records(const ChannelOfId& channelOf) const {
-  auto entry = [](BYTE id, BYTE flags, const char* name) {
-    MinorDevice record{};
-    record.id = id;
-    record.flags = flags;
-    W32CopyText(record.name, sizeof record.name, name);
-    return record;
-  };
-  std::vector<MinorDevice> records{entry(kMinorDeviceWhole, 0, m_deviceName)};
+  std::vector<MinorDevice> records{MakeMinorDevice(kMinorDeviceWhole, 0, m_deviceName)};
   for (int id = m_firstId; id <= m_lastId; ++id) {
     const int c = channelOf(id);
     if (c < 0 || c >= plugin::DialogDevice::kChannels) {
       for (const MinorDevice& kept : m_unrowed)
         if (kept.id == id) records.push_back(kept);
     } else if (!m_names[c].IsEmpty()) {
-      records.push_back(entry(static_cast<BYTE>(id), m_show[c] ? kMinorDeviceActive : 0, m_names[c]));
+      records.push_back(MakeMinorDevice(static_cast<BYTE>(id), m_show[c] ? kMinorDeviceActive : 0, m_names[c]));
     }
   }
   return records;

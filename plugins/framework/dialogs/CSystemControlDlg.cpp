@@ -181,6 +181,7 @@ BOOL CSystemControlDlg::OnInitDialog() {
   WriteFields();
   UpdateControlStates();
   Enable(m_hWnd, IDC_SC_APPLY, false);
+  m_shown.Take(m_hWnd);
   return TRUE;
 }
 
@@ -272,6 +273,10 @@ void CSystemControlDlg::UpdateControlStates() {
 
 void CSystemControlDlg::RefreshFromModel() {
   if (!m_hWnd) return;
+  if (m_pending && m_shown.ChangedSince(m_hWnd).empty()) {  // typed back to what was shown
+    m_pending = false;
+    Enable(m_hWnd, IDC_SC_APPLY, false);
+  }
   if (!m_pending && !m_choices.Dropped()) {  // a list the user holds stays as the user moved it
     const Values now = FromModel();
     if (!(now == m_values)) {
@@ -280,11 +285,18 @@ void CSystemControlDlg::RefreshFromModel() {
       WriteFields();
       Enable(m_hWnd, IDC_SC_APPLY, false);
     }
+    m_shown.Take(m_hWnd);
   }
   UpdateControlStates();
 }
 
 void CSystemControlDlg::Apply() {
+  // Only the fields the user changed keep their values; the others show the model again (they may
+  // have been shown before the unit was read) and so send nothing.
+  m_shown.KeepOnlyUserChanges(m_hWnd, [this] {
+    m_values = FromModel();
+    WriteFields();
+  });
   if (!SafeUpdateData(TRUE)) return;
   SendChanges();
 }
@@ -377,6 +389,7 @@ void CSystemControlDlg::SendChanges() {
   SetWindowText(m_values.caption);
   WriteFields();
   UpdateControlStates();
+  m_shown.Take(m_hWnd);
 }
 
 void CSystemControlDlg::OnEditChange(UINT) {

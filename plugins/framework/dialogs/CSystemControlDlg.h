@@ -2,7 +2,7 @@
 // the processor that is not a filter: the input delays and, per output,
 // source, delay, crossover edges, polarity, limiter, gain and mute, and the
 // stereo link. Typed values wait for Apply (or Enter); choices and boxes
-// apply at once. After each program the device receives, the dialog shows
+// apply at once, and an apply sends only the fields the user changed. After each program the device receives, the dialog shows
 // the model again unless something typed is not applied yet. The device
 // names the template and its rows, its limiter and gain scales.
 #pragma once
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "CScrollingDlg.h"
+#include "shown_fields.h"
 #include "system_control_device.h"
 
 class CSystemControlDlg : public CScrollingDlg {
@@ -103,6 +104,7 @@ private:
   const uint32_t m_maxLinkedDelay;  // samples of the longest delay a partner is moved to
   bool m_pending = false;
   bool m_writing = false;  // the fields are being written: their change notices are not the user's
+  plugin::ShownFields m_shown;  // the fields as last written from the model
 
   DECLARE_MESSAGE_MAP()
 };

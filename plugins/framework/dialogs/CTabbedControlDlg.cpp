@@ -98,6 +98,9 @@ BOOL CTabbedControlDlg::OnInitDialog() {
   SafeUpdateData(FALSE);
   UpdatePageEnables();
   ::EnableWindow(::GetDlgItem(m_hWnd, kApply), FALSE);
+  // The pages' own first filling is no edit of the user's.
+  m_pending = false;
+  FieldsShown();
   return TRUE;
 }
 
@@ -137,7 +140,24 @@ void CTabbedControlDlg::SetModified() {
   ::EnableWindow(::GetDlgItem(m_hWnd, kApply), TRUE);
 }
 
+void CTabbedControlDlg::ShowModel() {
+  for (const TabPage& p : m_pages) {
+    p.page->LoadFromModel();
+    p.page->SafeUpdateData(FALSE);
+  }
+}
+
+bool CTabbedControlDlg::UserChanged() {
+  if (!m_shownFields.ChangedSince(m_hWnd).empty()) return true;
+  m_pending = false;
+  ::EnableWindow(::GetDlgItem(m_hWnd, kApply), FALSE);
+  return false;
+}
+
 void CTabbedControlDlg::OnApply() {
+  // A field shown before the unit was read, or before its last reply, is not the user's: only the
+  // fields the user changed keep their values, the others show the model again and send nothing.
+  m_shownFields.KeepOnlyUserChanges(m_hWnd, [this] { ShowModel(); });
   if (!SafeUpdateData(TRUE)) return;
   for (const TabPage& p : m_pages)
     if (!p.page->SafeUpdateData(TRUE)) return;
@@ -147,13 +167,15 @@ void CTabbedControlDlg::OnApply() {
   EndWrites();
   ::EnableWindow(::GetDlgItem(m_hWnd, kApply), FALSE);
   RefreshFromModel();
+  FieldsShown();
 }
 
 void CTabbedControlDlg::RefreshPages() {
   AFX_MANAGE_STATE(plugin::WindowModuleState(*this));
-  if (m_pending || !m_hWnd || ListDropped()) return;
+  if (!m_hWnd || (m_pending && UserChanged()) || ListDropped()) return;
   for (const TabPage& p : m_pages) p.page->RefreshFromModel();
   UpdatePageEnables();
+  FieldsShown();
 }
 
 bool CTabbedControlDlg::ListDropped() const {
@@ -167,6 +189,7 @@ void CTabbedControlDlg::PageSpin(CControlPage* page, int spinId, int delta) {
   page->Step(spinId, delta < 0);
   EndWrites();
   RefreshFromModel();
+  FieldsShown();
 }
 
 void CTabbedControlDlg::UpdatePageEnables() {

@@ -2,7 +2,9 @@
 // device's settings from the model and writes what the user changed back.
 // A click or a list choice on a page takes effect at once, a typed value
 // waits (pending) until Apply, Enter, a spin, a click or a tab change;
-// while values are pending the pages are not refreshed from the model.
+// while values are pending the pages are not refreshed from the model. An
+// apply writes only what the user changed: every field the user left as it
+// was shown is first written from the model again.
 // Close and Escape destroy the window without applying; the object deletes
 // itself when its window is gone.
 #pragma once
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "CScrollingDlg.h"
+#include "shown_fields.h"
 
 class CTabbedControlDlg;
 
@@ -94,6 +97,11 @@ protected:
   // Around the writes of an apply or a spin step: the device reports once afterwards.
   virtual void BeginWrites() {}
   virtual void EndWrites() {}
+  // Every field from the model, whatever is pending (each page loaded and written).
+  virtual void ShowModel();
+  // The fields (of under, by default of the whole window) as they are now are what the window shows
+  // of the model: after each writing of them while nothing typed waits there.
+  void FieldsShown(HWND under = nullptr) { m_shownFields.Take(under ? under : m_hWnd); }
   // What an apply writes: the page shown.
   virtual void ApplyPages() {
     if (m_shown >= 0) Page(m_shown)->ApplyToModel();
@@ -123,4 +131,9 @@ protected:
   int m_shown = -1;
   bool m_pending = false;
   bool m_exchanging = false;
+
+private:
+  // Whether any field differs from what was shown; a pending flag with none is dropped.
+  bool UserChanged();
+  plugin::ShownFields m_shownFields;
 };

@@ -59,7 +59,9 @@ public:
 
   // The conversation with the mixer.
   void QueueMessage(uint8_t id, uint8_t dataType, uint8_t channel, uint8_t parameter, const std::string& text = {});
+  // An edit of the user's: a read after a recall no longer counts as the memory.
   void QueueParmEdit(uint8_t dataType, uint8_t channel, uint8_t parameter) {
+    m_recallRead = RecallRead::kNone;
     QueueMessage(mackie::kParmEdit, dataType, channel, parameter);
   }
   void SendQueued();

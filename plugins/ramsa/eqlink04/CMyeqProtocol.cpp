@@ -26,6 +26,7 @@ void LogBytes(const char* what, const uint8_t* bytes, size_t count) {
 }  // namespace
 
 void CMyeq::QueueCommand(char command, int index, int value) {
+  if (command == kWriteImage || command == kWriteBytes) m_recallRead.Edited();  // a change of the user's
   const RamsaCommand node = MakeCommand(command, index, value);
   auto insertAt = m_queue.begin();
   bool duplicate = false;

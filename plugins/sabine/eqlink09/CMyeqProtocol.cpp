@@ -37,6 +37,7 @@ void CMyeq::QueueMessage(int code, int channel, const std::string& text) {
       NotifyHostIfEnabled(0);
     }
   }
+  if (PriorityOf(code) > 0 && code != kSetPresetName) m_recallRead.Edited();  // a change of the user's
   SabineCommand command(code, channel, text);
   const int priority = PriorityOf(code);
   auto insertAt = m_queue.begin();

@@ -145,6 +145,7 @@ int CMyeq::StepBandwidthIndex(int channel, int handle, bool up) {
 }
 
 void CMyeq::MarkEdited(size_t offset, size_t count) {
+  m_recallRead.Edited();
   for (size_t i = offset; i < offset + count && i < kImageSize; ++i) m_edited.set(i);
 }
 

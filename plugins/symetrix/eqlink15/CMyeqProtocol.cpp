@@ -34,6 +34,7 @@ void CMyeq::QueueCommand(uint8_t code, int parameter, const std::string& text) {
 
 void CMyeq::Enqueue(uint8_t code, int parameter, const std::string& text) {
   if (code == kParameterWrite) {
+    m_recallRead.Edited();  // a change of the user's
     if (parameter == kWholeImage) m_edited.set();
     else if (parameter == 145 || parameter == 149) m_edited.set(parameter).set(parameter + 1).set(parameter + 2);
     else if (parameter < static_cast<int>(kImageSize)) m_edited.set(parameter);

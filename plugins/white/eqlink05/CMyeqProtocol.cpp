@@ -26,6 +26,9 @@ void LogFrame(const uint8_t* bytes, size_t length) { _log(128, "\t%s\n", plugin:
 }  // namespace
 
 void CMyeq::QueueMessage(uint16_t command, uint16_t access, int index, int subIndex, const std::string& text) {
+  // A write other than a memory's is a change of the user's.
+  if (access == kWrite && command != kRecallMemory && command != kStoreMemory && command != kMemoryName)
+    m_recallRead.Edited();
   WhiteMessage message;
   message.command = command;
   message.access = access;

@@ -228,6 +228,24 @@ TEST_F(AshlyDialogs, SystemControlAppliesTypedValuesChecksAndSpins) {
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
 }
 
+// Typed values wait while the unit is read: the apply sends the threshold typed, not the attack that
+// its field still shows from before the read.
+TEST_F(AshlyDialogs, SystemControlAppliesOnlyTheFieldTypedOverAReadMeanwhile) {
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  CSystemControlDlg* dialog = device->SystemControl();
+  ASSERT_NE(dialog, nullptr);
+  HWND window = dialog->m_hWnd;
+  katesting::SetItemText(window, 1415, "-7.5");
+  const uint8_t read = unit.Channel(0).graphic[31] == 67 ? 61 : 67;
+  unit.Channel(0).graphic[31] = read;
+  device->EditChannel().graphic[31] = read;
+  dialog->RefreshIfChanged();
+  katesting::PressButton(window, 3);
+  EXPECT_EQ(unit.Channel(0).graphic[29], 57);
+  EXPECT_EQ(unit.Channel(0).graphic[31], read);
+  device->CloseSystemControl();
+}
+
 // A gain, delay or edge frequency whose text is no number keeps its value: Apply sends nothing and
 // the field shows the value again.
 TEST_F(AshlyDialogs, SystemControlKeepsAValueWhoseTextIsNoNumber) {

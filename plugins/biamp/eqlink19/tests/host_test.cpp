@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -52,6 +53,27 @@ protected:
     HWND bar = MakeBar();
     if (bar && (*device)->SetDialogBar(bar) != S_OK) return nullptr;
     return bar;
+  }
+
+  // Memory 3 holds the 1 kHz band of the Mains at +3 dB; the band is at -6 dB on the unit, the
+  // program marked changed, and nothing received kept. The bar; null when any of it fails.
+  HWND MainsBeforeRecallOfMemory3(IEqDevice** device) {
+    HWND bar = OpenMainsInTheBar(device);
+    const biamp::ChannelRecord& mains = unit.State().channel[0];
+    if (!bar || (*device)->SetGain(15, 3.0f) != S_OK || !RunUntil([&] { return mains.filterCount == 1u; }, 20000, 1000))
+      return nullptr;
+    unit.Memory(3) = unit.State();
+    if (EditGainBeforeRecall(15, -6.0f) != 3.0f ||
+        !RunUntil([&] { return mains.filters[0].gain != unit.Memory(3).channel[0].filters[0].gain; }))
+      return nullptr;
+    unit.ClearReceived();
+    return bar;
+  }
+  // The requests of a kind the unit received since the recall (-1 before a recall).
+  int AfterRecall(int id) const {
+    const std::vector<int> ids = unit.ReceivedIds();
+    const auto recall = std::find(ids.begin(), ids.end(), biamp::kRecallMemory);
+    return recall == ids.end() ? -1 : static_cast<int>(std::count(recall, ids.end(), id));
   }
 
   kaunits::BiampUnit unit;
@@ -398,25 +420,106 @@ TEST_F(BiampHostEndToEnd, EveryOtherControlOfTheBarDoesItsPartOnTheUnit) {
 // A memory recalled from the bar is the program once the poll after it has read the unit back.
 TEST_F(BiampHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {
   IEqDevice* device = nullptr;
-  HWND bar = OpenMainsInTheBar(&device);
+  HWND bar = MainsBeforeRecallOfMemory3(&device);
   ASSERT_NE(bar, nullptr);
-  // Memory 3 holds the 1 kHz band at +3 dB; the band is at -6 dB when the memory is recalled.
-  ASSERT_EQ(device->SetGain(15, 3.0f), S_OK);
-  ASSERT_TRUE(RunUntil([&] { return unit.State().channel[0].filterCount == 1u; }, 20000, 1000));
-  unit.Memory(3) = unit.State();
-  const float stored = EditGainBeforeRecall(15, -6.0f);
-  ASSERT_EQ(stored, 3.0f);
-  ASSERT_TRUE(RunUntil([&] { return unit.State().channel[0].filters[0].gain != unit.Memory(3).channel[0].filters[0].gain; }));
-  unit.ClearReceived();
   RecallFromBar(bar, 34403, 1099, 1094, "3");
   // The whole unit read after the recall: its last request is the second output's matrix.
-  const auto readBack = [&] {
-    const std::vector<int> ids = unit.ReceivedIds();
-    const auto recall = std::find(ids.begin(), ids.end(), biamp::kRecallMemory);
-    return recall != ids.end() && std::count(recall, ids.end(), biamp::kReadMatrix) >= 4;
-  };
-  ExpectRecalledProgramUnmarked(15, stored, -6.0f, readBack);
+  ExpectRecalledProgramUnmarked(15, 3.0f, -6.0f, [&] { return AfterRecall(biamp::kReadMatrix) >= 4; });
   DestroyWindow(bar);
+  eq->Close();
+}
+
+// A recall whose read-back comes after an edit of the user's: the edit is no part of the memory.
+TEST_F(BiampHostEndToEnd, EditBeforeTheRecallsReadBackKeepsTheChangedMark) {
+  IEqDevice* device = nullptr;
+  HWND bar = MainsBeforeRecallOfMemory3(&device);
+  ASSERT_NE(bar, nullptr);
+  RecallFromBar(bar, 34403, 1099, 1094, "3");
+  // The unit has answered the recall; its read-back waits for the poll, and the user edits first.
+  ASSERT_TRUE(RunUntil([&] { return AfterRecall(biamp::kRecallMemory) == 2 && device->IsProgramPending() != S_OK; }));
+  ASSERT_EQ(AfterRecall(biamp::kReadMatrix), 0);
+  ASSERT_EQ(device->SetGain(15, -1.5f), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return AfterRecall(biamp::kReadMatrix) >= 4; }));
+  Run(1000);
+  EXPECT_TRUE(ProgramMarked());
+  DestroyWindow(bar);
+  eq->Close();
+}
+
+// Two units of the same kind on their own ports, each its own configured device.
+class BiampSwitchEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<katesting::AccelServices> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(kHeadless);
+    PluginHostTest::SetUp();
+    ASSERT_TRUE(kaunits::RegisterSerialPort(3, wire.DevicePath()));
+    ASSERT_TRUE(kaunits::RegisterSerialPort(4, otherWire.DevicePath()));
+    Install({EQLINK19_PATH, "eqlink19", "{A4AC9A6E-5C5F-11d3-9D4C-0050046ED4E6}", "Biamp Advantage MSP"},
+            "COM 3, SPEED 38400, TYPE 2, ID 1", {{"MSP", 255, 0}, {"Mains", 0, 1}, {"Fills", 1, 1}});
+    katesting::ConfigureDevice(services.Config(), "Biamp Advantage MSP", "COM 4, SPEED 38400, TYPE 2, ID 1",
+                               {{"Other", 255, 0}, {"Left", 0, 1}, {"Right", 1, 1}}, 1);
+    // What the engineer set on the first unit: time alignment, a gain, a mute, a crossover.
+    biamp::ChannelRecord& mains = unit.State().channel[0];
+    mains.outputGain = static_cast<uint8_t>(biamp::OutputGainToCode(-3.0f));
+    mains.delay = static_cast<uint32_t>(biamp::DelayToCode(7.5));
+    mains.filters[biamp::kCrossover].freq = static_cast<uint16_t>(biamp::FrequencyToCode(250.0f));
+    unit.State().channel[1].mute = 1;
+    StartHost();
+  }
+  void PumpUnit() override {
+    kaunits::PumpLineInRealTime([this] { return wire.Pump(0) + otherWire.Pump(0); });
+  }
+  // A number field of the System Control window's page.
+  static float Number(HWND page, int id) { return static_cast<float>(std::atof(katesting::ItemText(page, id).c_str())); }
+
+  kaunits::BiampUnit unit, other;
+  kaunits::BiampSerialUnit wire{unit}, otherWire{other};
+};
+
+// The System Control window the host opens on a switch, before the unit is read, shows the unit once
+// read and follows its reads; an apply sends the one field changed.
+TEST_F(BiampSwitchEndToEnd, SystemControlOpenedBySwitchShowsTheUnitAndAppliesOnlyTheChange) {
+  ASSERT_EQ(eq->Open("Other", "Left"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 3000));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  ASSERT_EQ(eq->SetDevice("MSP", "Mains"), 1);
+  device = Device();
+  ASSERT_EQ(device->IsSystemControlOpen(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1070);
+  ASSERT_NE(control, nullptr);
+  HWND general = katesting::WindowWith(control, 1100);
+  HWND filters = katesting::WindowWith(control, 1234);
+  ASSERT_NE(general, nullptr);
+  ASSERT_NE(filters, nullptr);
+  const biamp::ChannelRecord& mains = unit.State().channel[0];
+  const float delay = static_cast<float>(biamp::DelayOfCode(static_cast<int>(mains.delay)));
+  EXPECT_TRUE(RunUntil([&] { return Number(general, 1104) == -3.0f; }, 20000, 3000));
+  EXPECT_FLOAT_EQ(Number(general, 1110), delay);
+  EXPECT_EQ(IsDlgButtonChecked(general, 1117), BST_CHECKED);
+  EXPECT_FLOAT_EQ(Number(filters, 1234), biamp::FrequencyOfCode(mains.filters[biamp::kCrossover].freq));
+
+  // The unit changed at its front panel: the window follows the next read.
+  unit.State().channel[0].outputGain = static_cast<uint8_t>(biamp::OutputGainToCode(-5.0f));
+  EXPECT_TRUE(RunUntil([&] { return Number(general, 1104) == -5.0f; }));
+
+  // Only the leveler typed: Enter sends that one change.
+  const biamp::Model before = unit.State();
+  unit.ClearReceived();
+  katesting::SetItemText(general, 1120, "10");
+  MSG enter{GetDlgItem(general, 1120), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_EQ(device->PreTranslateMessage(&enter), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return mains.leveler == biamp::ThresholdToCode(10.0f); }));
+  Run(1000);
+  std::vector<int> writes;
+  for (int id : unit.ReceivedIds())
+    if (biamp::PriorityOf(id) > 0) writes.push_back(id);
+  EXPECT_EQ(writes, std::vector<int>{biamp::kSetLeveler});
+  biamp::Model expected = before;
+  expected.channel[0].leveler = static_cast<uint8_t>(biamp::ThresholdToCode(10.0f));
+  EXPECT_TRUE(unit.State() == expected);
+  EXPECT_EQ(device->CloseSystemControl(), S_OK);
   eq->Close();
 }
 

@@ -2,6 +2,7 @@
 // sends for a linked pair.
 #include <gtest/gtest.h>
 
+#include <CSystemControlDlg.h>
 #include <katesting/dialog_driver.h>
 
 #include "device_rig.h"
@@ -46,6 +47,29 @@ TEST(DmsSystemControl, ALinkedOutputPartnerMovedAlongStopsAt635Ms) {
     katesting::PressButton(window, 3);
     EXPECT_EQ(rig.Parameters(), c.sent) << c.edit << " " << c.typed;
   }
+  rig.device->CloseSystemControl();
+}
+
+// Typed values wait while the unit is read: the apply sends the delay typed, not the mute that the other
+// output's row still shows from before the read (the unit muted output 2 meanwhile and stays so).
+TEST(DmsSystemControl, AnApplySendsOnlyTheFieldTypedOverAReadMeanwhile) {
+  ASSERT_TRUE(kHeadless);
+  DeviceRig rig;
+  rig.unit.EditBuffer() = kaunits::BssUnit::MakeProgram(1, {}, "READ");
+  ASSERT_TRUE(rig.OpenAndRead("MIDI 1, 3way"));
+  ASSERT_EQ(rig.device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1328);
+  ASSERT_NE(window, nullptr);
+  katesting::SetItemText(window, 1328, "5");
+  const int mute = rig.device->Model().L().out.mute;
+  rig.unit.EditBuffer().Output(1)[mute] = 1;
+  rig.device->EditModel().Output(1)[mute] = 1;
+  rig.device->SystemControl()->RefreshFromModel();
+  EXPECT_EQ(IsDlgButtonChecked(window, 1410), BST_UNCHECKED);  // the typed value waits
+  rig.unit.ClearReceived();
+  katesting::PressButton(window, 3);
+  EXPECT_EQ(rig.Parameters(), (std::vector<Parameter>{{100, 0x60, 240}}));
+  EXPECT_EQ(IsDlgButtonChecked(window, 1410), BST_CHECKED);
   rig.device->CloseSystemControl();
 }
 

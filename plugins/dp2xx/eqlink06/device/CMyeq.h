@@ -167,6 +167,7 @@ public:
   plugin::MidiBlock& MidiBuffer() override { return m_midiBuffer; }
   HRESULT SendToHost(MIDIHDR* header) override;
   void SetResponsePending(bool pending) override { m_responsePending = pending; }
+  void ChangeSent() override { m_recallRead.Edited(); }
   bool ResponsePending() const { return m_responsePending; }
   // A system-exclusive message from the host: stored when a reply is awaited.
   int ProcessMessage(const uint8_t* bytes, size_t size) override;

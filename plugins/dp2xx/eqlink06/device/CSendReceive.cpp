@@ -37,6 +37,7 @@ int CSendReceive::Request(uint8_t code, uint8_t channelByte, uint8_t section, ui
 }
 
 int CSendReceive::Send(const std::vector<uint8_t>& body) {
+  if (m_owner && !body.empty() && body[0] != kSendRecall && body[0] != kSendStore) m_owner->ChangeSent();
   const size_t length = Build(true, FrameType(), static_cast<uint8_t>(m_state.id), body);
   return Eqlink06SendReceive(length, 1) == 1 ? 1 : 0;
 }

@@ -21,6 +21,8 @@ public:
   // IEqHost::SendLongMessage; negative when the host refused it.
   virtual HRESULT SendToHost(MIDIHDR* header) = 0;
   virtual void SetResponsePending(bool pending) = 0;
+  // A send that changes the unit, other than a memory's recall or store, goes out.
+  virtual void ChangeSent() {}
 
 protected:
   ~Dp2xxExchangeOwner() = default;

@@ -80,6 +80,7 @@ BOOL SystemControl::OnInitDialog() {
   LoadRows();
   UpdateControlStates();
   EnableApply(false);
+  m_shown.Take(m_hWnd);
   return TRUE;
 }
 
@@ -136,10 +137,12 @@ void SystemControl::UpdateControlStates() {
 }
 
 void SystemControl::Refresh() {
-  if (!m_hWnd || m_modified) return;
+  if (!m_hWnd || (m_modified && !m_shown.ChangedSince(m_hWnd).empty())) return;
+  m_modified = false;
   LoadRows();
   EnableApply(false);
   UpdateControlStates();
+  m_shown.Take(m_hWnd);
 }
 
 // "&Apply" is button 3.
@@ -178,6 +181,8 @@ void SystemControl::ApplyCheck(int id, int32_t* field, int (CMyeq::*send)()) {
 }
 
 void SystemControl::Apply() {
+  // The fields the user left as they were shown show the model again and send nothing.
+  m_shown.KeepOnlyUserChanges(m_hWnd, [this] { LoadRows(); });
   if (!UpdateData(TRUE)) return;
   m_modified = false;
   m_device.SetStatusReporting(false);

@@ -3,11 +3,12 @@
 // polarity), in one of three layouts by unit type (template 357: four
 // outputs and two inputs; 356: two outputs; 129: six outputs and two
 // inputs). Typed values wait for Apply; a check box, a slope or a spin
-// applies them at once. Modeless; it deletes itself when its window is gone.
+// applies them at once; an apply sends only the fields the user changed. Modeless; it deletes itself when its window is gone.
 #pragma once
 
 #include <CScrollingDlg.h>
 #include <channel_model.h>
+#include <shown_fields.h>
 
 #include <cstdint>
 #include <string>
@@ -56,6 +57,7 @@ private:
   const int m_pageType;
   bool m_modified = false;
   bool m_loading = false;
+  plugin::ShownFields m_shown;  // the fields as last written from the model
   // The delay fields as the last exchange took them.
   float m_outDelay[kMaxOutputs] = {};
   float m_inDelay[kMaxInputs] = {};

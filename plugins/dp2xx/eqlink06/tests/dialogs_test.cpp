@@ -493,6 +493,24 @@ TEST_F(Dp2xxDialogs, SystemControlLimitsDelaysAndAppliesWhatWasTyped) {
   EXPECT_EQ(device->IsSystemControlOpen(), -1);
 }
 
+// Typed values wait while the unit is read: the apply sends the field typed, not the older values the
+// other fields still show (the unit's second output was read at -6 dB meanwhile and stays there).
+TEST_F(Dp2xxDialogs, SystemControlAppliesOnlyTheFieldTypedOverAReadMeanwhile) {
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND page = katesting::WindowWith(nullptr, 1330);
+  ASSERT_NE(page, nullptr);
+  katesting::SetItemText(page, 1309, "5");
+  const int16_t read = static_cast<int16_t>(OutputGainToIndex(-6.0f, 0, 550));
+  unit.program.channel[3].gain = read;
+  device->Channel(3).gain = read;
+  device->RefreshSystemControl();
+  katesting::PressButton(page, 3);
+  EXPECT_EQ(unit.program.channel[2].delay, 5 * 48);
+  EXPECT_EQ(unit.program.channel[3].gain, read);
+  EXPECT_EQ(katesting::ItemText(page, 1363), "-6.0");
+  device->CloseSystemControl();
+}
+
 // A delay that is no number gets the class library's message and nothing is
 // applied, not even the other fields typed with it; a gain or an edge
 // frequency that is no number keeps its value and shows it again ("0x10"
