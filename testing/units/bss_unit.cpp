@@ -229,9 +229,10 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
 }
 
 std::string BssUnit::SystemControlText(uint8_t code, int number, uint32_t value) const {
+  // The DMS 1's window (the FDS-366 has pages of its own, with other meanings for its numbers).
+  if (m_layout != &dms::kDmsLayout) return {};
   const dms::Layout& l = *m_layout;
   const auto& sc = l.system;
-  if (sc.sourceParameter == 0) return {};  // no System Control window
   const int index = static_cast<int>(value);
   const auto ms = [&](uint32_t samples) { return Fixed(plugin::MsOfSamples(samples, sc.sampleRate), 3) + " ms"; };
   if (code == 1 && number == 2) return std::string("stereo link ") + OnOff(value != 0);
@@ -239,10 +240,10 @@ std::string BssUnit::SystemControlText(uint8_t code, int number, uint32_t value)
     const char* name = l.ConfigurationName(index);
     return "configuration = " + (name ? std::string(name) : std::to_string(index));
   }
-  // The inputs' delays: In A (code 32), In B (33), In SUM (64, its own parameter), In C (35).
-  static const char* const kInputs[4] = {"In A", "In B", "In SUM", "In C"};
-  const int input = code == 64 ? 2 : code == 35 ? 3 : code - 32;
-  if (input >= 0 && input < 4 && input < l.inputRecords && number == (input == 2 ? sc.sumDelayParameter : 32))
+  // The inputs' delays: In A (code 32), In B (33), In SUM (64, its own parameter).
+  static const char* const kInputs[3] = {"In A", "In B", "In SUM"};
+  const int input = code == 64 ? 2 : code - 32;
+  if (input >= 0 && input < 3 && input < l.inputRecords && number == (input == 2 ? sc.sumDelayParameter : 32))
     return std::string(kInputs[input]) + ": delay = " + ms(value);
   const int output = code >= 0x60 ? l.OutputIndex(code - 0x60) : -1;
   if (output < 0) return {};
@@ -257,11 +258,8 @@ std::string BssUnit::SystemControlText(uint8_t code, int number, uint32_t value)
   };
   if (number == sc.delayParameter) return head + "delay = " + ms(value);
   if (number == sc.sourceParameter)
-    return head + "source = " + (index < 4 ? std::string(plugin::kOutputSources[index]) : std::to_string(index));
-  if (number == sc.limiterParameter) {
-    const float floor = m_layout == &dms::kDmsLayout ? plugin::kLimiterFloorDbu : dms::kFdsLimiterFloorDbu;
-    return head + "limiter = " + Fixed(plugin::DbuOfLimiter(index, floor), 1) + " dBu";
-  }
+    return head + "source = " + (index < 3 ? std::string(plugin::kOutputSources[index]) : std::to_string(index));
+  if (number == sc.limiterParameter) return head + "limiter = " + Fixed(plugin::DbuOfLimiter(index), 1) + " dBu";
   if (number == sc.polarityParameter) return head + "polarity " + (value ? "inverted" : "normal");
   if (number == l.muteParameter) return head + "mute " + OnOff(value != 0);
   if (number == l.outputGainParameter) return head + "gain = " + Db(l.outputGain.Value(index));
@@ -269,11 +267,6 @@ std::string BssUnit::SystemControlText(uint8_t code, int number, uint32_t value)
   if (number == l.upperFreqParameter) return edge(true);
   if (number == l.lowerShapeParameter) return shape(false);
   if (number == l.upperShapeParameter) return shape(true);
-  if (sc.limiterMode >= 0 && number == sc.limiterModeParameter) {
-    static const char* const kModes[3] = {"off", "normal", "fast"};
-    return head + "limiter mode = " + (index < 3 ? std::string(kModes[index]) : std::to_string(index));
-  }
-  if (sc.phaseParameter != 0 && number == sc.phaseParameter) return head + "phase = " + std::to_string(5 * index) + " degrees";
   return {};
 }
 

@@ -33,7 +33,7 @@ struct BuildDialogs {
   // index a linked partner's limiter may reach, the range of the output gain
   // field, the sources.
   const char* namePrefix = "fds";
-  float limiterFloorDbu = kFdsLimiterFloorDbu;
+  float limiterFloorDbu = -10.0f;
   int linkedLimiterMax = 150;
   float gainLo = -15.0f, gainHi = 15.0f;
   const char* sources[4] = {plugin::kOutputSources[0], plugin::kOutputSources[1], plugin::kOutputSources[2], nullptr};

@@ -150,8 +150,6 @@ struct Layout {
 };
 
 extern const Layout kDmsLayout;
-// The System Control limiter's dBu at index 0 on the FDS processors (the DMS 1's window has its own).
-constexpr float kFdsLimiterFloorDbu = -10.0f;
 // The ten crossover shapes of the FDS processors.
 extern const Shape kFdsShapes[10];
 
