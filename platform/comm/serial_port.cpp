@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -87,6 +88,13 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::string &path, DWORD &err
   if (!isatty(fd) || tcgetattr(fd, &tio) != 0) {
     ::close(fd);
     return error = ERROR_FILE_NOT_FOUND, nullptr;
+  }
+  // Another program's port on the device keeps it, whoever runs this one: the superuser passes the
+  // terminal's own exclusive mode, and a port of another program that reopens its name once that leads
+  // here (its unit gone, the number given to a new terminal) must not take this one's bytes or settings.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return error = ERROR_ACCESS_DENIED, nullptr;
   }
   ioctl(fd, TIOCEXCL);  // other processes (not the superuser) are kept out too
   // Raw bytes in both directions; reads never wait inside the driver.

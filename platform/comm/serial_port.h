@@ -18,10 +18,11 @@ void ClearLineLog(const std::string &path);
 
 class SerialPort {
  public:
-  // Opens the terminal device at `path` for exclusive use within this process.
+  // Opens the terminal device at `path` for exclusive use: within this process, and against the ports
+  // of other programs (the superuser's too).
   // On failure returns nullptr and sets `error`: ERROR_FILE_NOT_FOUND when there is
   // no such device or it is not a terminal, ERROR_ACCESS_DENIED when it is in use
-  // or may not be opened.
+  // (here or by another program's port) or may not be opened.
   static std::unique_ptr<SerialPort> Open(const std::string &path, DWORD &error);
   ~SerialPort();
   SerialPort(const SerialPort &) = delete;

@@ -3,6 +3,7 @@
 #include <kaunits/unit_program.h>
 
 #include <bss_sysex.h>
+#include <system_control_values.h>
 #include <value_tables.h>
 
 #include <algorithm>
@@ -227,6 +228,48 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
   return answers;
 }
 
+std::string BssUnit::SystemControlText(uint8_t code, int number, uint32_t value) const {
+  // The DMS 1's window (the FDS-366 has pages of its own, with other meanings for its numbers).
+  if (m_layout != &dms::kDmsLayout) return {};
+  const dms::Layout& l = *m_layout;
+  const auto& sc = l.system;
+  const int index = static_cast<int>(value);
+  const auto ms = [&](uint32_t samples) { return Fixed(plugin::MsOfSamples(samples, sc.sampleRate), 3) + " ms"; };
+  if (code == 1 && number == 2) return std::string("stereo link ") + OnOff(value != 0);
+  if (code == 1 && (number == 146 || number == 147)) {
+    const char* name = l.ConfigurationName(index);
+    return "configuration = " + (name ? std::string(name) : std::to_string(index));
+  }
+  // The inputs' delays: In A (code 32), In B (33), In SUM (64, its own parameter).
+  static const char* const kInputs[3] = {"In A", "In B", "In SUM"};
+  const int input = code == 64 ? 2 : code - 32;
+  if (input >= 0 && input < 3 && input < l.inputRecords && number == (input == 2 ? sc.sumDelayParameter : 32))
+    return std::string(kInputs[input]) + ": delay = " + ms(value);
+  const int output = code >= 0x60 ? l.OutputIndex(code - 0x60) : -1;
+  if (output < 0) return {};
+  const std::string head = "output " + std::to_string(output + 1) + ": ";
+  const auto edge = [&](bool high) {
+    const bool off = high ? index >= l.upperOff : index == dms::kEdgeLowerOff;
+    return head + (high ? "high" : "low") + " edge = " + (off ? std::string("Out") : Hz(dms::IndexToFreq(index, l.freqHi)));
+  };
+  const auto shape = [&](bool high) {
+    return head + (high ? "high" : "low") + " edge shape = " +
+           (index < l.shapes ? std::string(l.shape[index].label) : std::to_string(index));
+  };
+  if (number == sc.delayParameter) return head + "delay = " + ms(value);
+  if (number == sc.sourceParameter)
+    return head + "source = " + (index < 3 ? std::string(plugin::kOutputSources[index]) : std::to_string(index));
+  if (number == sc.limiterParameter) return head + "limiter = " + Fixed(plugin::DbuOfLimiter(index), 1) + " dBu";
+  if (number == sc.polarityParameter) return head + "polarity " + (value ? "inverted" : "normal");
+  if (number == l.muteParameter) return head + "mute " + OnOff(value != 0);
+  if (number == l.outputGainParameter) return head + "gain = " + Db(l.outputGain.Value(index));
+  if (number == l.lowerFreqParameter) return edge(false);
+  if (number == l.upperFreqParameter) return edge(true);
+  if (number == l.lowerShapeParameter) return shape(false);
+  if (number == l.upperShapeParameter) return shape(true);
+  return {};
+}
+
 std::vector<std::string> BssUnit::Describe(const std::vector<uint8_t>& m) const {
   const dms::Layout& l = *m_layout;
   auto nameOf = [](const BssProgram& p) {
@@ -269,6 +312,7 @@ std::vector<std::string> BssUnit::Describe(const std::vector<uint8_t>& m) const 
       const size_t letter = static_cast<size_t>(number - 129);
       return {"program name letter " + std::to_string(letter + 1) + " = \"" + name.substr(std::min(letter, name.size()), 1) + "\""};
     }
+    if (std::string shown = SystemControlText(m[6], number, value); !shown.empty()) return {shown};
     return {"parameter " + std::to_string(number) + channel + " = " + std::to_string(value)};
   }
   if (m[5] != m_dumpFunction) return {};

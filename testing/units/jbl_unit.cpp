@@ -109,7 +109,9 @@ void JblUnit::ApplyNrpn(int number, int cc6, int cc38) {
                                            value >= jbl::kEdgeOut ? "out" : Hz(jbl::IndexToFreq(value))));
   } else if (n >= 88 && n < 96) {
     set(56 + 6 * ((n - 88) / 2) + (n - 88) % 2);
-    said(output((n - 88) / 2) + ((n - 88) % 2 ? "high edge slope = " : "low edge slope = ") + std::to_string(value));
+    said(output((n - 88) / 2) + IndexText((n - 88) % 2 ? "high edge slope" : "low edge slope", value,
+                                          value >= 0 && value < 3 ? std::string(jbl::kEdgeSlopes[value]) + " dB/oct"
+                                                                  : "no slope"));
   } else if (n >= 72 && n < 76) {
     set(83 + n - 72);
     said(output(n - 72) + IndexText("gain", value, Db(jbl::IndexToFineGain(value))));

@@ -169,6 +169,16 @@ std::vector<std::string> SymetrixUnit::Describe(const std::vector<uint8_t>& fram
         for (std::string& row : UnitProgram::ValueRows("  parameters", data + 2, kImageSize, 0)) rows.push_back(row);
         return rows;
       }
+      // One setting (a delay takes three bytes): the settings as they are with it, shown as the window shows them.
+      if ((dataSize == 3 || ((p == 145 || p == 149) && dataSize == 5)) && p + dataSize - 2 <= m_image.size()) {
+        std::vector<uint8_t> image = m_image;
+        std::memcpy(image.data() + p, data + 2, dataSize - 2);
+        Model model;
+        model.Reset();
+        model.DecodeImage(image.data(), image.size());
+        const std::string shown = SymetrixParameterText(model, p);
+        if (!shown.empty()) return {"parameter " + std::to_string(p) + ": " + shown};
+      }
       if (dataSize == 3) return {"parameter " + std::to_string(p) + " = " + std::to_string(data[2])};
       return UnitProgram::ValueRows("parameters", data + 2, dataSize - 2, p);
     }

@@ -7,7 +7,10 @@
 #include <win32/kernel.h>
 #include <win32/registry.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 #include <string>
 #include <thread>
 
@@ -85,6 +88,36 @@ TEST_F(CommApiTest, PortOpensThroughTheRegistryMappingAndTalks) {
   h = OpenPort("\\\\.\\com7");
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
+}
+
+// Run by the test below as another program: opens COM7 of the registry it was given and says whether it could.
+TEST(CommApiOtherProgram, DISABLED_OpensComSeven) {
+  const HANDLE h = CreateFile("COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  std::printf("other program: %s\n", h == INVALID_HANDLE_VALUE ? "refused" : "opened");
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+// Another program's port never opens a port held here, even when the superuser runs it (the terminal's own
+// exclusive mode lets the superuser in): it would take the bytes meant for this one, or flush them.
+TEST_F(CommApiTest, AnotherProgramCannotOpenAPortHeldHere) {
+  const auto other = [] {
+    const std::string command =
+        "/proc/" + std::to_string(getpid()) +
+        "/exe --gtest_also_run_disabled_tests --gtest_filter=CommApiOtherProgram.DISABLED_OpensComSeven 2>&1";
+    std::string said;
+    if (FILE* out = popen(command.c_str(), "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, out))
+        if (std::string(line).rfind("other program: ", 0) == 0) said = std::string(line + 15, std::strcspn(line + 15, "\n"));
+      pclose(out);
+    }
+    return said;
+  };
+  HANDLE h = OpenPort("COM7");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(other(), "refused");
+  ASSERT_TRUE(CloseHandle(h));
+  EXPECT_EQ(other(), "opened");
 }
 
 TEST_F(CommApiTest, MissingPortsAndWrongHandlesGiveTheDocumentedErrors) {

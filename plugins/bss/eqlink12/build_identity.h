@@ -7,6 +7,7 @@
 #include <device_object.h>
 #include <bss_sysex.h>
 #include <program_layout.h>
+#include <system_control_values.h>
 #include <win32/com_core.h>
 
 class CMyeq;
@@ -35,7 +36,7 @@ struct BuildDialogs {
   float limiterFloorDbu = -10.0f;
   int linkedLimiterMax = 150;
   float gainLo = -15.0f, gainHi = 15.0f;
-  const char* sources[4] = {"In A", "In B", "In A+B", nullptr};
+  const char* sources[4] = {plugin::kOutputSources[0], plugin::kOutputSources[1], plugin::kOutputSources[2], nullptr};
   // System Control texts per configuration ("CONFIGURATION = ..." and the pairs).
   const char* configurationTexts[kMaxConfigurations];
   const char* pairTexts[kMaxConfigurations];

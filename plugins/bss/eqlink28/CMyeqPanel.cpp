@@ -7,6 +7,7 @@
 #include <number_text.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ namespace {
 const std::vector<const char*> kFilterTypes = {"Low Shelf", "Bell", "High Shelf"};
 const std::vector<const char*> kEdgeTypes = {"Bessel", "Butterworth", "L-R"};
 const std::vector<const char*> kFilterSlopes = {"6", "12"};
-const std::vector<const char*> kEdgeSlopes = {"12", "18", "24"};
+const std::vector<const char*> kEdgeSlopeList(std::begin(jbl::kEdgeSlopes), std::end(jbl::kEdgeSlopes));
 
 bool Holds(HWND combo, const char* text) {
   return ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
@@ -87,7 +88,7 @@ void CMyeq::FillPanel(HWND window) {
     const bool bell = !edge && m_current[FilterByte(h, 3)] == kBell;
     SetTextIfChanged(bandwidth, bell ? plugin::FormatNumber("%.2f", IndexToBandwidth(m_current[FilterByte(h, 1)])) : "");
     ShowList(type, edge ? kEdgeTypes : kFilterTypes, edge ? "Bessel" : "Low Shelf", GetTypeIndex(h));
-    ShowList(slope, edge ? kEdgeSlopes : kFilterSlopes, edge ? "24" : "6", GetSlopeIndex(h));
+    ShowList(slope, edge ? kEdgeSlopeList : kFilterSlopes, edge ? "24" : "6", GetSlopeIndex(h));
     const Locks locks = LocksOf(m_current, h);
     for (HWND c : {freq, freqSpin}) EnableIfChanged(c, !locks.freq);
     EnableIfChanged(type, !locks.type);

@@ -11,6 +11,7 @@
 
 #include "CMyeq.h"
 #include "dialog_templates.h"
+#include "value_tables.h"
 
 namespace jbl {
 
@@ -71,7 +72,7 @@ BOOL CSystemControlDlg::OnInitDialog() {
   SetWindowText(title);
   for (int k = 0; k < kOutputs; ++k) {
     for (int id : {kIdLoSlope + k, kIdHiSlope + k})
-      for (const char* slope : {"12", "18", "24"}) ::SendDlgItemMessageA(m_hWnd, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(slope));
+      for (const char* slope : jbl::kEdgeSlopes) ::SendDlgItemMessageA(m_hWnd, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(slope));
     for (const char* polarity : {"Inv", "Norm"})
       ::SendDlgItemMessageA(m_hWnd, kIdPolarity + k, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(polarity));
   }

@@ -16,6 +16,8 @@ using plugin::kFineGainHi;
 using plugin::kFineGainZero;
 constexpr int kLimiterOff = 131;
 constexpr int kPhaseHi = 36;
+// The slopes of a crossover edge in dB per octave, by the image's slope index.
+inline constexpr const char* kEdgeSlopes[3] = {"12", "18", "24"};
 
 float IndexToFreq(int index);      // 0..200; above 200 the edge's "Out", 17000 Hz
 float IndexToGain(int index);      // (index - 30) x 0.5 dB

@@ -26,11 +26,6 @@ void Enable(HWND dialog, int id, bool on) {
   if (control && (::IsWindowEnabled(control) != 0) != on) ::EnableWindow(control, on);
 }
 
-float Rounded3(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return static_cast<float>(plugin::TypedNumber(text));
-}
 }  // namespace
 
 bool CSystemControlDlg::Values::operator==(const Values& o) const {
@@ -68,13 +63,6 @@ CSystemControlDlg::CSystemControlDlg(plugin::SystemControlDevice& device)
 
 bool CSystemControlDlg::CreateWindowFor() {
   return Create(m_form.templateId, CWnd::FromHandle(m_device.ScMainWindow())) && m_hWnd;
-}
-
-float CSystemControlDlg::MsOfSamples(uint32_t samples, int rate) { return Rounded3(samples * 1000.0 / rate); }
-
-uint32_t CSystemControlDlg::SamplesOfMs(float ms, int rate) {
-  if (!(ms > 0)) return 0;
-  return static_cast<uint32_t>(ms * 0.001 * rate + 0.5);
 }
 
 std::optional<uint32_t> CSystemControlDlg::MovedAlong(uint32_t partner, uint32_t was, uint32_t now, uint32_t max) {

@@ -16,6 +16,7 @@
 #include "CScrollingDlg.h"
 #include "shown_fields.h"
 #include "system_control_device.h"
+#include <system_control_values.h>
 
 class CSystemControlDlg : public CScrollingDlg {
 public:
@@ -37,13 +38,17 @@ public:
   // IEqDevice::PreTranslateMessage for this window; 0 when taken.
   HRESULT PreTranslate(MSG* message);
 
-  static float MsOfSamples(uint32_t samples, int rate = 48000);
-  static uint32_t SamplesOfMs(float ms, int rate = 48000);
+  static float MsOfSamples(uint32_t samples, int rate = 48000) { return plugin::MsOfSamples(samples, rate); }
+  static uint32_t SamplesOfMs(float ms, int rate = 48000) { return plugin::SamplesOfMs(ms, rate); }
   // The delay of a partner that keeps its offset to its leader while the leader goes from `was` to `now`
   // samples; none when that leaves 0 to `max` (then neither of the two moves).
   static std::optional<uint32_t> MovedAlong(uint32_t partner, uint32_t was, uint32_t now, uint32_t max);
-  static float DbuOfLimiter(int limiter, float floorDbu = -20.0f) { return limiter * 0.2f + floorDbu; }
-  static int LimiterOfDbu(float dbu, float floorDbu = -20.0f) { return static_cast<int>((dbu - floorDbu + 0.1f) * 5.0f); }
+  static float DbuOfLimiter(int limiter, float floorDbu = plugin::kLimiterFloorDbu) {
+    return plugin::DbuOfLimiter(limiter, floorDbu);
+  }
+  static int LimiterOfDbu(float dbu, float floorDbu = plugin::kLimiterFloorDbu) {
+    return plugin::LimiterOfDbu(dbu, floorDbu);
+  }
   // An edge frequency as a field shows it ("Out" at the off index) and the index of a field's text
   // (nothing for a text that is no number: the edge stays where it is).
   static std::string EdgeText(const plugin::SystemControlDevice& device, int index, bool high);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "window_place.h"
+#include <system_control_values.h>
 
 namespace plugin {
 
@@ -42,10 +43,10 @@ struct SystemControlForm {
   UINT templateId = 357;
   int rows = 6;
   int firstMinor = 0;
-  float limiterFloorDbu = -20.0f;
+  float limiterFloorDbu = kLimiterFloorDbu;
   int linkedLimiterMax = 150;
   float gainLo = -25.0f, gainHi = 4.0f;
-  std::vector<const char*> sources = {"In A", "In B", "In A+B"};
+  std::vector<const char*> sources = {kOutputSources[0], kOutputSources[1], kOutputSources[2]};
   int sampleRate = 48000;
   bool limiterMode = false, phase = false, inputC = false;
 };

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,29 @@ TEST_F(Transport, GoneLineIsReplacedByTheOneItsNameLeadsTo) {
   again.Send({0xF0, 0x07, 0xF7});
   ASSERT_TRUE(katesting::WaitUntil([&] { return port.GetInQueue() >= 3; }, {}, katesting::WaitLimitMs(), 1));
   EXPECT_EQ(port.ReadTimeout(), 500u);
+}
+
+// The line's device goes away and comes back under the same name while the port holds it (a USB
+// adapter pulled and plugged in again): the port lets the gone line go, so the system gives the
+// device back its number and the name opens again.
+TEST_F(Transport, GoneLineComesBackUnderTheSameName) {
+  ASSERT_TRUE(port.Open(4, "19200,n,8,1"));
+  const std::string name = peer.DevicePath();
+  const BYTE id[3] = {0xF0, 0x06, 0xF7};
+  peer.Close();
+  EXPECT_FALSE(port.Write(id, 3));
+  EXPECT_TRUE(port.IsOpen());  // still the user's port, looked for again
+  // A new terminal takes the lowest free number; while the gone one is held, never its number.
+  std::unique_ptr<PtyPeer> again;
+  ASSERT_TRUE(katesting::WaitUntil([&] {
+    again.reset();
+    again = std::make_unique<PtyPeer>();
+    return again->DevicePath() == name;
+  }, {}, katesting::WaitLimitMs(), 20)) << name << " never came back";
+  ASSERT_TRUE(katesting::WaitUntil([&] { return port.Write(id, 3) != FALSE; }, {}, katesting::WaitLimitMs(), 100));
+  EXPECT_EQ(again->Receive(3, 2000), Bytes(id, id + 3));
+  again->Send({0xF0, 0x07, 0xF7});
+  EXPECT_TRUE(katesting::WaitUntil([&] { return port.GetInQueue() >= 3; }, {}, katesting::WaitLimitMs(), 1));
 }
 
 // The unit's line still works but answers nothing, and its name has come to lead to another terminal (the

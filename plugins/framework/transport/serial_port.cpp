@@ -38,18 +38,31 @@ HANDLE CSerialPort::OpenLine() {
   return handle;
 }
 
+void CSerialPort::DropLostLine() {
+  CloseHandle(m_handle);
+  m_handle = INVALID_HANDLE_VALUE;
+  m_lost = true;
+  m_awaiting = false;
+}
+
 void CSerialPort::ReplaceLostLine() {
-  DWORD errors = 0;
-  COMSTAT status{};
-  if (!IsOpen() || m_settings.empty()) {
+  if ((!HasLine() && !m_lost) || m_settings.empty()) {
     m_triedSinceGone = false;
     return;
   }
-  const bool gone = !ClearCommError(m_handle, &errors, &status);
-  if (!gone && status.cbInQue > 0) m_awaiting = false;
+  bool gone = m_lost;
+  if (!gone) {
+    DWORD errors = 0;
+    COMSTAT status{};
+    gone = !ClearCommError(m_handle, &errors, &status);
+    if (!gone && status.cbInQue > 0) m_awaiting = false;
+    // A gone line's handle is let go at once: while it is held the system keeps its device (an adapter
+    // plugged in again would come back under another name) and the name's port stays taken here.
+    if (gone) DropLostLine();
+  }
   // The clock is read only when there is something to weigh against it.
   const DWORD now = gone || m_awaiting ? GetTickCount() : 0;
-  const bool unanswered = m_awaiting && now - m_writtenAt >= kGoneRetryMs;
+  const bool unanswered = !gone && m_awaiting && now - m_writtenAt >= kGoneRetryMs;
   if (!gone && !unanswered) {
     m_triedSinceGone = false;
     return;
@@ -57,19 +70,19 @@ void CSerialPort::ReplaceLostLine() {
   if (m_triedSinceGone && now - m_goneTriedAt < kGoneRetryMs) return;
   m_triedSinceGone = true;
   m_goneTriedAt = now;
-  // A line that works is left while its name still leads to it; a gone one's name may still lead to
-  // it as well, and the open refuses the line held here.
+  // A line that works is left while its name still leads to it.
   if (!gone && !W32CommNameMoved(m_handle)) return;
   HANDLE handle = OpenLine();
   if (handle == INVALID_HANDLE_VALUE) return;
-  CloseHandle(m_handle);
+  if (HasLine()) CloseHandle(m_handle);
   m_handle = handle;
+  m_lost = false;
   m_triedSinceGone = false;
   m_awaiting = false;
 }
 
 BOOL CSerialPort::SetTimeouts(DWORD readMs, DWORD writeMs) {
-  if (!IsOpen()) return FALSE;
+  if (!HasLine()) return FALSE;
   COMMTIMEOUTS timeouts{MAXDWORD, 0, readMs, 0, writeMs};
   if (!SetCommTimeouts(m_handle, &timeouts)) {
     Close();
@@ -81,7 +94,8 @@ BOOL CSerialPort::SetTimeouts(DWORD readMs, DWORD writeMs) {
 }
 
 void CSerialPort::Close() {
-  if (!IsOpen()) return;
+  m_lost = false;
+  if (!HasLine()) return;
   PurgeComm(m_handle, PURGE_TXCLEAR);
   PurgeComm(m_handle, PURGE_RXCLEAR);
   CloseHandle(m_handle);
@@ -92,7 +106,7 @@ void CSerialPort::Close() {
 BOOL CSerialPort::ReopenWhenClosed() {
   ReplaceLostLine();
   if (!IsOpen() && !m_settings.empty()) Open(m_port, m_settings.c_str());
-  return IsOpen();
+  return HasLine();
 }
 
 BOOL CSerialPort::Write(const void* bytes, DWORD count) {
@@ -114,7 +128,7 @@ BOOL CSerialPort::Read(void* bytes, DWORD count) {
 
 DWORD CSerialPort::GetInQueue() {
   ReplaceLostLine();
-  if (!IsOpen()) return 0;
+  if (!HasLine()) return 0;
   DWORD errors = 0;
   COMSTAT status{};
   if (!ClearCommError(m_handle, &errors, &status)) return 0;

@@ -10,6 +10,7 @@
 #include <kaunits/mackie_unit.h>
 #include <kaunits/richmond_unit.h>
 #include <kaunits/sony_unit.h>
+#include <kaunits/symetrix_unit.h>
 #include <kaunits/tc1128_unit.h>
 #include <kaunits/varicurve_unit.h>
 
@@ -18,6 +19,7 @@
 #include <mackie_protocol.h>
 #include <richmond_wire.h>
 #include <sony_protocol.h>
+#include <symetrix_protocol.h>
 #include <tc_wire.h>
 #include <varicurve_wire.h>
 #include <wire.h>
@@ -85,6 +87,9 @@ TEST(UnitChanges, MidiUnitsNameTheParameterAndItsValue) {
       // 280: NRPN 385 is the gain of filter 2 on the Right; index 18 is -6 dB.
       {"280 gain", [] { kaunits::JblUnit u; return LastChanges(u, Nrpn(256 + 129, 18, 0)); },
        {"Right filter 2: gain = 18 (-6.0 dB)"}},
+      // 280: NRPN 88 is the low edge's slope of output A on the Left; index 2 is 24 dB/oct.
+      {"280 edge slope", [] { kaunits::JblUnit u; return LastChanges(u, Nrpn(88, 2, 0)); },
+       {"Left A: low edge slope = 2 (24 dB/oct)"}},
       {"280 program change", [] {
          kaunits::JblUnit u;
          u.Memory(5) = kaunits::JblUnit::MakeProgram("LIVE", 100);
@@ -159,6 +164,35 @@ TEST(UnitChanges, SerialUnitsNameTheParameterAndItsValue) {
   for (const Case& c : cases) {
     const std::string text = c.changes();
     for (const std::string& line : c.expected) EXPECT_NE(text.find(line), std::string::npos) << c.what << ": " << line << "\n" << text;
+  }
+}
+
+// The Symetrix unit's parameter writes, each as the plug-in sends it from its model, named by the setting
+// and shown in the window's units.
+TEST(UnitChanges, SymetrixNamesTheSettingInTheWindowsUnits) {
+  symetrix::Model model;
+  model.Reset();
+  model.eq[0].graphicGain[17] = 18;  // band 18 of EQ A: -6 dB
+  model.delay[0].samples = 360;      // 7.5 ms
+  model.lowPass[1].slope = 1;
+  const struct {
+    int parameter;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {21, {"parameter 21: EQ A: band 18 (", "): gain = -6.0 dB"}},
+      {145, {"parameter 145: delay A: 7.50 ms"}},
+      {138, {"parameter 138: low-pass B: slope = " + symetrix::FormatSlope(1)}},
+  };
+  for (const auto& c : cases) {
+    kaunits::SymetrixUnit unit;
+    const auto frame = symetrix::BuildRequest(1, symetrix::kParameterWrite, static_cast<uint8_t>(c.parameter), {}, model);
+    ASSERT_TRUE(frame) << c.parameter;
+    const Bytes wire = symetrix::EscapeFrame(*frame);
+    unit.Handle(wire.data(), wire.size());
+    ASSERT_FALSE(unit.Received().empty()) << c.parameter;
+    std::string text;
+    for (const std::string& line : unit.Describe(unit.Received().back())) text += line + "\n";
+    for (const std::string& line : c.expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   }
 }
 

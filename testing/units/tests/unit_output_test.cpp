@@ -4,6 +4,9 @@
 #include "unit_process.h"
 
 #include <symetrix_protocol.h>
+#include <bss_frequency_grid.h>
+#include <kaunits/change_log.h>
+#include <program_layout.h>
 
 #include <gtest/gtest.h>
 #include <katesting/wait.h>
@@ -23,15 +26,14 @@ Bytes SymetrixFrame(uint8_t code, int parameter, const std::string& text = {}) {
 }
 
 TEST(UnitOutput, EachChangeIsPrintedWithItsValueOrName) {
-  symetrix::Model model;
-  model.Reset();
-  const std::string gain40 = std::to_string(model.EncodeImage()[40]);
   const struct {
     const char* program;
     Bytes sent;
     std::vector<std::string> printed;
   } cases[] = {
-      {SYMETRIX_UNIT, SymetrixFrame(symetrix::kParameterWrite, 40), {"parameter 40 = " + gain40}},
+      // Parameter 40: the frequency of parametric filter 6 of EQ A, 191 the output gain of output 1 (0 dB).
+      {SYMETRIX_UNIT, SymetrixFrame(symetrix::kParameterWrite, 40), {"parameter 40: EQ A: filter 6: frequency = "}},
+      {SYMETRIX_UNIT, SymetrixFrame(symetrix::kParameterWrite, 191), {"parameter 191: output 1: gain = 0.0 dB"}},
       {SYMETRIX_UNIT, SymetrixFrame(symetrix::kParameterWrite, 218, "Cut 1k -6"), {"name (parameter 218): \"Cut 1k -6\""}},
       {SYMETRIX_UNIT, SymetrixFrame(symetrix::kMemoryRecall, 3), {"memory 3 recalled: \"Memory 3\""}},
       {SYMETRIX_UNIT, SymetrixFrame(symetrix::kParameterWrite, 255), {"every setting:", "parameters 192-193:"}},
@@ -48,6 +50,42 @@ TEST(UnitOutput, EachChangeIsPrintedWithItsValueOrName) {
           << line << "\n" << unit.Output();
     EXPECT_EQ(unit.Stop(), 0);
   }
+}
+
+// The DMS 1's System Control changes as its window shows them: each parameter message as the plug-in sends
+// it (output 1 is channel 60, output 2 channel 61; values in 7-bit groups, least significant first).
+TEST(UnitOutput, SystemControlChangesArePrintedInTheWindowsUnits) {
+  const auto parameter = [](uint8_t code, int number, uint32_t value) {
+    return Bytes{0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, code, static_cast<uint8_t>(number & 0x7F),
+                 static_cast<uint8_t>(number >> 7), static_cast<uint8_t>(value & 0x7F),
+                 static_cast<uint8_t>((value >> 7) & 0x7F), 0xF7};
+  };
+  const dms::Layout& l = dms::kDmsLayout;
+  const struct {
+    Bytes sent;
+    std::string printed;
+  } cases[] = {
+      {parameter(0x60, 100, 360), "output 1: delay = 7.500 ms"},
+      {parameter(0x20, 32, 48), "In A: delay = 1.000 ms"},
+      {parameter(0x60, 99, 100), "output 1: limiter = 0.0 dBu"},
+      {parameter(0x60, 98, 44), "output 1: gain = -3.0 dB"},
+      {parameter(0x60, 102, 1), "output 1: polarity inverted"},
+      {parameter(0x61, 111, 1), "output 2: mute on"},
+      {parameter(0x61, 111, 0), "output 2: mute off"},
+      {parameter(0x60, 97, 2), "output 1: source = In A+B"},
+      {parameter(0x60, 104, 124), "output 1: low edge = " + kaunits::Hz(bss::GridFrequency(124))},
+      {parameter(0x60, 106, static_cast<uint32_t>(l.upperOff)), "output 1: high edge = Out"},
+      {parameter(0x60, 103, 0), std::string("output 1: low edge shape = ") + l.shape[0].label},
+  };
+  katesting::UnitProcess unit(BSS_UNIT, {});
+  ASSERT_TRUE(unit.Started()) << unit.Output();
+  for (const auto& c : cases) {
+    unit.Send(c.sent);
+    EXPECT_TRUE(katesting::WaitUntil([&] { return unit.Output().find(c.printed) != std::string::npos; }))
+        << c.printed << "\n" << unit.Output();
+  }
+  EXPECT_EQ(unit.Output().find("parameter 100 on channel"), std::string::npos);
+  EXPECT_EQ(unit.Stop(), 0);
 }
 
 // The BSS unit's own edit buffer ("DEMO", three filters on output 1) read and sent back to it as a program dump:

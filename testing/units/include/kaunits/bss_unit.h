@@ -78,6 +78,9 @@ public:
 
 private:
   void ApplyParameter(uint8_t code, int number, uint32_t value);
+  // A change of the DMS 1's System Control window as the window shows it (ms, dBu, dB, Hz, on/off);
+  // empty for a parameter the window does not hold.
+  std::string SystemControlText(uint8_t code, int number, uint32_t value) const;
   bool TakeDump(const uint8_t* bytes, size_t count);
   int FilterRecord(uint8_t code, int ordinal) const;
 

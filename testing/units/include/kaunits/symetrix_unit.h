@@ -63,6 +63,10 @@ private:
   bool m_shortStatus = false;
 };
 
+// Parameter p of the settings as the plug-in's windows show it ("EQ A: band 18 (1600 Hz): gain =
+// -6.0 dB", "output 1: gain = 0.0 dB"); empty for a number that is no setting.
+std::string SymetrixParameterText(const symetrix::Model& model, int p);
+
 // The unit on the master side of a pseudo-terminal.
 class SymetrixSerialUnit {
 public:
