@@ -14,6 +14,8 @@ BEGIN_MESSAGE_MAP(CScrollingDlg, CDialog)
   ON_WM_SYSCOMMAND()
   ON_WM_DRAWITEM()
   ON_WM_CONTEXTMENU()
+  ON_WM_SETFOCUS()
+  ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
 CScrollingDlg::CScrollingDlg(UINT templateId, plugin::WindowPlace& place) : WithSettledChoices(templateId, nullptr), m_place(place) {}
@@ -109,4 +111,28 @@ void CScrollingDlg::LeaveExternalDeviceMode(HWND mainWindow) {
   if (!mainWindow) return;
   ::SetFocus(mainWindow);
   ::PostMessageA(mainWindow, WM_COMMAND, kExternalDeviceModeCommand, 0);
+}
+
+void CScrollingDlg::KeepFocusOnWindow() {
+  m_takingFocus = true;
+  SetFocus();
+  m_takingFocus = false;
+  m_focusOnWindow = ::GetFocus() == m_hWnd;
+}
+
+// The dialog's own handling passes the focus on to a control (the one it had, else the first that
+// takes it): not while the window itself is to keep it.
+void CScrollingDlg::OnSetFocus(CWnd*) {
+  if (!m_takingFocus) Default();
+}
+
+void CScrollingDlg::OnActivate(UINT state, CWnd*, BOOL) {
+  if (state == WA_INACTIVE) {
+    m_focusOnWindow = ::GetFocus() == m_hWnd;
+    Default();
+  } else if (m_focusOnWindow) {
+    KeepFocusOnWindow();
+  } else {
+    Default();
+  }
 }

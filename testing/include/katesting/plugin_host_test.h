@@ -152,6 +152,25 @@ protected:
     SetWindowTextA(GetDlgItem(dialog, id), text.c_str());
     Notify(dialog, id, EN_KILLFOCUS);
   }
+  // A value typed into field of the device's window with the keyboard there and taken with Return,
+  // then Return pressed once more, each handed to the device as the program hands it keys
+  // (PreTranslateMessage) at the control that has the keyboard. After each the keyboard is in the
+  // field or on the window itself, never on a button that the next Return would press.
+  void TypeAndPressReturnTwice(HWND window, int field, const char* text) {
+    HWND edit = GetDlgItem(window, field);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    ASSERT_EQ(GetFocus(), edit);
+    SetWindowTextA(edit, text);
+    for (int press = 1; press <= 2; ++press) {
+      MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+      EXPECT_EQ(Device()->PreTranslateMessage(&enter), S_OK);
+      HWND focus = GetFocus();
+      char caption[64] = "";
+      if (focus) GetWindowTextA(focus, caption, sizeof caption);
+      EXPECT_TRUE(focus == window || focus == edit) << "Return " << press << " left the keyboard on \"" << caption << "\"";
+    }
+  }
   // The items of a combo box, in order.
   static std::vector<std::string> ComboItems(HWND dialog, int id) {
     std::vector<std::string> items;

@@ -24,7 +24,7 @@ struct PrivateRegistry {
   katesting::TempRegistry registry;
 };
 
-class RamsaHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+class RamsaHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<katesting::AccelServices> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
@@ -149,6 +149,30 @@ TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   ASSERT_TRUE(PeekMessageA(&posted, services.mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(LOWORD(posted.wParam), 32906);
   EXPECT_TRUE(IsWindowVisible(window));
+  panel->Release();
+  eq->Close();
+}
+
+// Return takes a value typed into the EQ window, and the next Return presses nothing: the unit's
+// other bands stay as they are ("All Flat" would set them to 0 dB).
+TEST_F(RamsaHostEndToEnd, ReturnInTheEqWindowTakesTheTypedValueAndFlattensNothing) {
+  unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain] = 40;
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1500));
+  IEqPanel* panel = nullptr;
+  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
+  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
+  ASSERT_EQ(panel->ShowPanel(1), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 4444);
+  ASSERT_NE(window, nullptr);
+  device->SelectFilter(0);
+  panel->UpdatePanel();
+  TypeAndPressReturnTwice(window, 4425, "3");
+  EXPECT_TRUE(RunUntil([&] { return unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain] == 36; }));
+  Run(1500);
+  EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain], 36);
+  EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain], 40);
   panel->Release();
   eq->Close();
 }
