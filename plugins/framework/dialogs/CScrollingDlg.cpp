@@ -2,6 +2,7 @@
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
+#include <win32/controls.h>
 #include <dialog_module_state.h>
 #include <window_rect.h>
 
@@ -126,6 +127,8 @@ void CScrollingDlg::OnSetFocus(CWnd*) {
   if (!m_takingFocus) Default();
 }
 
+// Activated again: the keyboard goes back where it was, except to a button (an EQ window's "All Flat"
+// as its first control that takes the keyboard, say) that Enter would then press: the window keeps it.
 void CScrollingDlg::OnActivate(UINT state, CWnd*, BOOL) {
   if (state == WA_INACTIVE) {
     m_focusOnWindow = ::GetFocus() == m_hWnd;
@@ -134,5 +137,8 @@ void CScrollingDlg::OnActivate(UINT state, CWnd*, BOOL) {
     KeepFocusOnWindow();
   } else {
     Default();
+    HWND focus = ::GetFocus();
+    const LRESULT code = focus && ::IsChild(m_hWnd, focus) ? ::SendMessageA(focus, WM_GETDLGCODE, 0, 0) : 0;
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) KeepFocusOnWindow();
   }
 }

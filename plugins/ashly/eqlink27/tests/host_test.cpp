@@ -226,20 +226,14 @@ TEST_F(AshlyHost, ReturnInTheEqWindowTakesTheTypedValueAndFlattensNothing) {
   ASSERT_EQ(eq->Open("Rack", "Ch 1"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 500));
-  IEqPanel* panel = nullptr;
-  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
-  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
-  ASSERT_EQ(panel->ShowPanel(1), S_OK);
-  HWND window = katesting::WindowWith(nullptr, 4407);
+  HWND window = ShowEqWindow(4407);
   ASSERT_NE(window, nullptr);
   device->SelectFilter(10);
-  panel->UpdatePanel();
   TypeAndPressReturnTwice(window, 4404, "3");
   EXPECT_TRUE(RunUntil([&] { return unit.Channel(0).graphic[10] == 76; }));
   Run(1500);
   EXPECT_EQ(unit.Channel(0).graphic[10], 76);
   EXPECT_EQ(unit.Channel(0).graphic[3], 100);
-  panel->Release();
   eq->Close();
 }
 

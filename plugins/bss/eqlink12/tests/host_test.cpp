@@ -182,26 +182,11 @@ TEST_F(HostEndToEnd, ADelayOrAStoreForAStoppedUnitIsNotShownAsDone) {
   EXPECT_EQ(katesting::ItemText(window, 1328), delay);
   device->CloseSystemControl();
 
-  katesting::ModalHandlers modals;
-  modals.on(351, [&](HWND dialog) {
-    katesting::SetItemText(dialog, 1181, "2");
-    katesting::SetItemText(dialog, 1183, "TEST2");
-    katesting::PressButton(dialog, 1265);
-    EXPECT_TRUE(IsWindow(dialog));
-    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
-  });
-  HWND bar = MakeBar();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
-  Notify(bar, 34404, BN_CLICKED);
-  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
-                      "Program 2 could not be stored: the DMS 1 does not answer."),
-            services.messages.end());
+  StoreRefusedFromBar("2", "TEST2", "Program 2 could not be stored: the DMS 1 does not answer.");
   Run(500);
   EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
   for (const std::vector<uint8_t>& message : unit.Received())
     EXPECT_TRUE(message.size() > 5 && (message[5] == 0x06 || message[5] == 0x02)) << "not a request: " << message.size();
-  DestroyWindow(bar);
   eq->Close();
 }
 

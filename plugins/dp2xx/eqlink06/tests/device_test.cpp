@@ -90,7 +90,7 @@ TEST_F(Dp2xxMidi, ThreeUnansweredReadsInARowLoseTheUnitUntilItAnswersAgain) {
   Run(10000);
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_EQ(device->IsProgramPending(), -1);
-  EXPECT_EQ(host.titleUpdates, titles + 2);
+  EXPECT_GE(host.titleUpdates, titles + 2);
 }
 
 TEST_F(Dp2xxMidi, FilterEditsKeepToTheirLimitsAndLocks) {

@@ -166,28 +166,12 @@ TEST_F(Dp2xxHost, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
   EXPECT_EQ(IsDlgButtonChecked(control, 1356), muted);
   device->CloseSystemControl();
 
-  // Store On Device from the bar's Store: refused aloud; the dialog stays, and is cancelled.
-  katesting::ModalHandlers modals;
-  modals.on(351, [&](HWND dialog) {
-    katesting::SetItemText(dialog, 1181, "2");
-    katesting::SetItemText(dialog, 1183, "TEST2");
-    katesting::PressButton(dialog, 1265);
-    EXPECT_TRUE(IsWindow(dialog));
-    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
-  });
-  HWND bar = MakeBar();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
-  Notify(bar, 34404, BN_CLICKED);
-  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
-                      "Memory 2 could not be stored: the DP226 does not answer."),
-            services.messages.end());
+  StoreRefusedFromBar("2", "TEST2", "Memory 2 could not be stored: the DP226 does not answer.");
   char name[100] = "";
   WORD modified = 0;
   device->GetProgramName(name, sizeof name, &modified);
   EXPECT_STREQ(name, "<No Program>");
   for (const dp2xx::ParsedFrame& frame : Received()) EXPECT_GE(frame.code, dp2xx::kRequestHello) << "sent " << int(frame.code);
-  DestroyWindow(bar);
   eq->Close();
 }
 

@@ -191,21 +191,15 @@ TEST_F(EawHost, ReturnInTheEqWindowTakesTheTypedValueAndFlattensNothing) {
   ASSERT_EQ(eq->Open("Stage", "Sub"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
-  IEqPanel* panel = nullptr;
-  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
-  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
-  ASSERT_EQ(panel->ShowPanel(1), S_OK);
-  HWND window = katesting::WindowWith(nullptr, 4408);
+  HWND window = ShowEqWindow(4408);
   ASSERT_NE(window, nullptr);
   device->SelectFilter(0);
-  panel->UpdatePanel();
   TypeAndPressReturnTwice(window, 4406, "3");
   const int typed = eaw::GainToIndex(3.0, 0);
   EXPECT_TRUE(RunUntil([&] { return unit.Program().outputs[4].bands[0].gain == typed; }));
   Run(1500);
   EXPECT_EQ(unit.Program().outputs[4].bands[0].gain, typed);
   EXPECT_EQ(unit.Program().outputs[4].bands[2].gain, 8252);
-  panel->Release();
   eq->Close();
 }
 

@@ -160,20 +160,35 @@ TEST_F(RamsaHostEndToEnd, ReturnInTheEqWindowTakesTheTypedValueAndFlattensNothin
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1500));
-  IEqPanel* panel = nullptr;
-  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)), S_OK);
-  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
-  ASSERT_EQ(panel->ShowPanel(1), S_OK);
-  HWND window = katesting::WindowWith(nullptr, 4444);
+  HWND window = ShowEqWindow(4444);
   ASSERT_NE(window, nullptr);
   device->SelectFilter(0);
-  panel->UpdatePanel();
   TypeAndPressReturnTwice(window, 4425, "3");
   EXPECT_TRUE(RunUntil([&] { return unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain] == 36; }));
   Run(1500);
   EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain], 36);
   EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain], 40);
-  panel->Release();
+  eq->Close();
+}
+
+// The EQ window activated with no filter selected, its fields off: the keyboard does not go to its
+// first button, "All Flat", so that Return flattens nothing.
+TEST_F(RamsaHostEndToEnd, TheEqWindowActivatedWithNoFilterSelectedKeepsTheKeyboardOffAllFlat) {
+  unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain] = 40;
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1500));
+  HWND window = ShowEqWindow(4444);
+  ASSERT_NE(window, nullptr);
+  device->SelectFilter(-1);
+  WithEqPanel([](IEqPanel* panel) { return panel->UpdatePanel() == S_OK; });
+  SetActiveWindow(services.mainWindow);
+  SetActiveWindow(window);
+  EXPECT_NE(GetFocus(), GetDlgItem(window, 4434));
+  MSG enter{GetFocus() ? GetFocus() : window, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  device->PreTranslateMessage(&enter);
+  Run(1500);
+  EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain], 40);
   eq->Close();
 }
 
