@@ -153,43 +153,45 @@ TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   eq->Close();
 }
 
-// Return takes a value typed into the EQ window, and the next Return presses nothing: the unit's
-// other bands stay as they are ("All Flat" would set them to 0 dB).
-TEST_F(RamsaHostEndToEnd, ReturnInTheEqWindowTakesTheTypedValueAndFlattensNothing) {
-  unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain] = 40;
-  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
-  IEqDevice* device = Device();
-  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1500));
-  HWND window = ShowEqWindow(4444);
-  ASSERT_NE(window, nullptr);
-  device->SelectFilter(0);
+// The sub read, its fourth band at +5 dB, its EQ window shown.
+class RamsaEqWindowKeys : public RamsaHostEndToEnd {
+protected:
+  void SetUp() override {
+    RamsaHostEndToEnd::SetUp();
+    unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain] = 40;
+    ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+    ASSERT_TRUE(RunUntil([&] { return Device()->IsProgramPending() != S_OK; }, 20000, 1500));
+    window = ShowEqWindow(4444);
+    ASSERT_NE(window, nullptr);
+  }
+  // "All Flat" was not pressed: the fourth band is as it was.
+  void ExpectFourthBandKept() {
+    Run(1500);
+    EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain], 40);
+    eq->Close();
+  }
+  HWND window = nullptr;
+};
+
+// Return takes a value typed into the EQ window, and the next Return presses nothing.
+TEST_F(RamsaEqWindowKeys, ReturnTakesTheTypedValueAndFlattensNothing) {
+  Device()->SelectFilter(0);
   TypeAndPressReturnTwice(window, 4425, "3");
   EXPECT_TRUE(RunUntil([&] { return unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain] == 36; }));
-  Run(1500);
-  EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain], 36);
-  EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain], 40);
-  eq->Close();
+  ExpectFourthBandKept();
 }
 
-// The EQ window activated with no filter selected, its fields off: the keyboard does not go to its
+// Activated with no filter selected, its fields off, the window does not give the keyboard to its
 // first button, "All Flat", so that Return flattens nothing.
-TEST_F(RamsaHostEndToEnd, TheEqWindowActivatedWithNoFilterSelectedKeepsTheKeyboardOffAllFlat) {
-  unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain] = 40;
-  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
-  IEqDevice* device = Device();
-  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1500));
-  HWND window = ShowEqWindow(4444);
-  ASSERT_NE(window, nullptr);
-  device->SelectFilter(-1);
+TEST_F(RamsaEqWindowKeys, ActivatedWithNoFilterSelectedItKeepsTheKeyboardOffAllFlat) {
+  Device()->SelectFilter(-1);
   WithEqPanel([](IEqPanel* panel) { return panel->UpdatePanel() == S_OK; });
   SetActiveWindow(services.mainWindow);
   SetActiveWindow(window);
   EXPECT_NE(GetFocus(), GetDlgItem(window, 4434));
   MSG enter{GetFocus() ? GetFocus() : window, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
-  device->PreTranslateMessage(&enter);
-  Run(1500);
-  EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain], 40);
-  eq->Close();
+  Device()->PreTranslateMessage(&enter);
+  ExpectFourthBandKept();
 }
 
 // The bar's Recall and Store buttons run the memory dialogs over the unit.
