@@ -207,6 +207,8 @@ private:
   bool m_takeReference = false;
   bool m_responsePending = false;
   bool m_pollCounted = false;
+  // A reply was taken since the last poll went out (on the serial line the poll waits for it).
+  bool m_answered = false;
   int m_responseTimer = 0;
   int m_pollTimer = 0;
   int m_lostPolls = 0;

@@ -157,11 +157,13 @@ void CMyeq::MissPoll() {
 }
 
 void CMyeq::Poll() {
+  m_answered = false;
   SendIdRequest();
   if (m_responsePending) {
     m_pollCounted = true;
-  } else if (Active() && !m_serialMode) {
-    // The host refused the request (its MIDI port gone): no answer can come; the next poll follows.
+  } else if (Active() && (!m_serialMode || !m_answered)) {
+    // The host refused the request (its MIDI port gone), or the serial line's wait for the answer
+    // ended without one: the poll went unanswered; the next one follows.
     m_pollTimer = kPollMs;
     MissPoll();
   }
@@ -254,6 +256,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
   }
   FinishRequest();
   m_lostPolls = 0;
+  m_answered = true;
   _log(kTrace, "CMyeq::ProcessMessage channel response\n");
   m_pollCounted = false;
   if (m_local) {

@@ -19,11 +19,13 @@ CMyeq::CMyeq()
       m_model(L()),
       m_received(L()),
       m_reference(L()),
+      m_unitProgram(L()),
       m_panel(*this, kBuild.dialogs ? kBuild.dialogs->panelTemplate : IDD_EQ_PANEL,
               kBuild.dialogs ? kBuild.dialogs->windowTemplate : IDD_EQ_WINDOW) {
   m_minorDevice = static_cast<BYTE>(L().firstMinor);
   m_model.Reset();
   m_model.Unlock();
+  m_unitProgram = m_model;
   m_lastSend = GetTickCount();
   SelectChannel();
 }
@@ -158,6 +160,10 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   const plugin::TickGuard tick(m_inTimer);
   if (!tick.Entered()) return S_OK;
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
+  if (m_editRefused) {
+    m_editRefused = false;
+    BackToUnitProgram();
+  }
   std::vector<uint8_t> message;
   if (m_serial && m_link.PollSerial(&message)) TakeMessage(message.data(), message.size());
   if (plugin::RunOut(m_responseTimer, elapsed)) ResponseTimeout();
@@ -182,6 +188,7 @@ void CMyeq::MissAnswer() {
   const bool wasIdentified = m_deviceType != 255;
   m_deviceType = 255;
   NotifyHost(wasIdentified ? 1 : 0);
+  if (wasIdentified) BackToUnitProgram();
 }
 
 void CMyeq::Poll() {

@@ -264,6 +264,12 @@ private:
   // An identification poll went unanswered; the third in a row loses the device.
   void MissAnswer();
   void TakeOverProgram();
+  // Edits the unit did not take (it was lost before it read them back, or they were refused while it
+  // was lost) go: the model is the program last read from the unit again, in the configuration
+  // configured, and every window shows it.
+  void BackToUnitProgram();
+  // The windows show the model: the host's, the System Control windows.
+  void ShowModel();
   void SelectChannel();
   void ConfigurationMismatch(int received);
   // System Control: an input record the window shows, the channel code of an output.
@@ -293,6 +299,10 @@ private:
   dms::Program m_model;
   dms::Program m_received;
   dms::Program m_reference;
+  // The program last read from the unit.
+  dms::Program m_unitProgram;
+  // An edit was refused while the unit was lost: the model goes back at the next tick.
+  bool m_editRefused = false;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_requestBlock;
   plugin::MidiBlock m_programBlock;

@@ -204,7 +204,11 @@ bool CMyeq::MapProgramName(const std::string& name, uint8_t codes[8]) const { re
 bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
   std::memcpy(m_model.image + kName, codes, 8);
   UpdateModified(true);
-  return StoreToMemory(memory) == 1;
+  if (StoreToMemory(memory) == 1) return true;
+  ShowMessage(std::string("Program ") + std::to_string(memory) + " could not be stored: the " + m_identity.shortName +
+                  " does not answer.",
+              MB_ICONEXCLAMATION);
+  return false;
 }
 
 void CMyeq::RunRecallDialog() {

@@ -91,6 +91,7 @@ int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
   if (!Online()) return 0;
   if (!Detected() || m_local) {
     _log(kTrace, "CMyeq::SendParam, not active or is local(%d)\n", static_cast<int>(m_local));
+    if (!m_local) m_editRefused = true;
     return 0;
   }
   plugin::MidiBlock& block = m_ring[m_ringIndex];
@@ -111,6 +112,10 @@ int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
 
 int CMyeq::SendProgramDump(int program) {
   if (!Online() || !m_programBlock.IsAllocated()) return 0;
+  if (!Detected()) {
+    m_editRefused = true;
+    return 0;
+  }
   const uint8_t marks[4] = {0x00, 0x5B, 0xFF, static_cast<uint8_t>(L().programKind < 0 ? 0 : L().programKind)};
   std::memcpy(m_model.image + 4, marks, 4);
   m_model.image[kProgramNumber] = static_cast<uint8_t>(program);
@@ -281,8 +286,22 @@ void CMyeq::TakeOverProgram() {
   }
   m_programPending = false;
   m_programRead = true;
+  m_unitProgram = m_model;
+  ShowModel();
+}
+
+void CMyeq::ShowModel() {
   NotifyHost(1);
   SelectChannel();
   if (CSystemControlDlg* window = m_systemControl.Get()) window->RefreshFromModel();
   if (CTabbedControlDlg* window = m_tabbedControl.Get()) window->RefreshFromModel();
+}
+
+void CMyeq::BackToUnitProgram() {
+  const uint8_t configuration = m_model.image[L().configuration];
+  m_model = m_unitProgram;
+  m_model.image[L().configuration] = configuration;
+  m_programName = bss::FromDeviceName(m_model.image + kName);
+  UpdateModified();
+  ShowModel();
 }

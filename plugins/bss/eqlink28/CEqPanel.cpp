@@ -154,7 +154,7 @@ BOOL CEqWindowDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
 }
 
 // Enter: the field being typed loses the focus and applies its value.
-void CEqWindowDlg::OnOK() { SetFocus(); }
+void CEqWindowDlg::OnOK() { KeepFocusOnWindow(); }
 
 void CEqWindowDlg::OnCancel() {
   if (HWND main = m_device.MainWindow()) {

@@ -54,9 +54,6 @@ BOOL CEqWindowDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
 
 void CEqWindowDlg::PlaceFirstTime() { PlaceAtWorkAreaCorner(); }
 
-void CEqWindowDlg::OnOK() {
-  // The field being typed loses the focus and applies its value.
-  SetFocus();
-}
+void CEqWindowDlg::OnOK() { KeepFocusOnWindow(); }
 
 void CEqWindowDlg::OnCancel() { LeaveExternalDeviceMode(m_device.PanelMainWindow()); }

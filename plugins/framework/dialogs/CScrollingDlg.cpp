@@ -2,6 +2,7 @@
 
 #include <afx/MessageMap.h>
 #include <afx/ModuleState.h>
+#include <win32/controls.h>
 #include <dialog_module_state.h>
 #include <window_rect.h>
 
@@ -14,6 +15,8 @@ BEGIN_MESSAGE_MAP(CScrollingDlg, CDialog)
   ON_WM_SYSCOMMAND()
   ON_WM_DRAWITEM()
   ON_WM_CONTEXTMENU()
+  ON_WM_SETFOCUS()
+  ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
 CScrollingDlg::CScrollingDlg(UINT templateId, plugin::WindowPlace& place) : WithSettledChoices(templateId, nullptr), m_place(place) {}
@@ -109,4 +112,33 @@ void CScrollingDlg::LeaveExternalDeviceMode(HWND mainWindow) {
   if (!mainWindow) return;
   ::SetFocus(mainWindow);
   ::PostMessageA(mainWindow, WM_COMMAND, kExternalDeviceModeCommand, 0);
+}
+
+void CScrollingDlg::KeepFocusOnWindow() {
+  m_takingFocus = true;
+  SetFocus();
+  m_takingFocus = false;
+  m_focusOnWindow = ::GetFocus() == m_hWnd;
+}
+
+// The dialog's own handling passes the focus on to a control (the one it had, else the first that
+// takes it): not while the window itself is to keep it.
+void CScrollingDlg::OnSetFocus(CWnd*) {
+  if (!m_takingFocus) Default();
+}
+
+// Activated again: the keyboard goes back where it was, except to a button (an EQ window's "All Flat"
+// as its first control that takes the keyboard, say) that Enter would then press: the window keeps it.
+void CScrollingDlg::OnActivate(UINT state, CWnd*, BOOL) {
+  if (state == WA_INACTIVE) {
+    m_focusOnWindow = ::GetFocus() == m_hWnd;
+    Default();
+  } else if (m_focusOnWindow) {
+    KeepFocusOnWindow();
+  } else {
+    Default();
+    HWND focus = ::GetFocus();
+    const LRESULT code = focus && ::IsChild(m_hWnd, focus) ? ::SendMessageA(focus, WM_GETDLGCODE, 0, 0) : 0;
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) KeepFocusOnWindow();
+  }
 }

@@ -35,6 +35,10 @@ protected:
   static void LeaveExternalDeviceMode(HWND mainWindow);
   // The host's second face, for the context menu; none by default.
   virtual IEqHost2* PopupHost() const { return nullptr; }
+  // Enter in a field of an EQ window: the field gives up the keyboard, so that its value is taken, and
+  // the window itself keeps it (also when it is activated again), so that no button is pressed by
+  // the next Enter.
+  void KeepFocusOnWindow();
 
   void OnSize(UINT type, int cx, int cy);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
@@ -44,10 +48,15 @@ protected:
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
   void OnContextMenu(CWnd* wnd, CPoint point);
+  void OnSetFocus(CWnd* old);
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
 
   plugin::WindowPlace& m_place;
   CScrollHelper m_scroller;
   bool m_initialised = false;
   SIZE m_initialSize = {0, 0};
+  // The window itself holds the keyboard (KeepFocusOnWindow), not one of its controls.
+  bool m_focusOnWindow = false;
+  bool m_takingFocus = false;
   DECLARE_MESSAGE_MAP()
 };

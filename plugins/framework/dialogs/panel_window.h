@@ -34,7 +34,7 @@ protected:
   void PlaceFirstTime() override { PlaceAtWorkAreaCorner(); }
   IEqHost2* PopupHost() const override { return m_device.DialogHost2(); }
   // The field being typed loses the focus and applies its value.
-  void OnOK() override { SetFocus(); }
+  void OnOK() override { KeepFocusOnWindow(); }
   void OnCancel() override { LeaveExternalDeviceMode(m_device.HostWindow()); }
 
   Device& m_device;

@@ -186,6 +186,10 @@ private:
   int m_responseTimer = 0;
   int m_identifyTimer = 0;
   bool m_rereadPending = false;
+  // The unit was lost: its next answer starts a whole read (it may have been started afresh), and
+  // until that read is in it counts as not found.
+  bool m_readOnAnswer = false;
+  bool m_readingAfterLoss = false;
   // A recalled memory counts as stored once the unit's settings read after the recall's answer have
   // come back: the channels are weighed against the memory's, not against those before the recall.
   plugin::RecallReadBack m_recallRead;

@@ -71,6 +71,8 @@ void CMyeq::Timeout() {
     _log(128, "CMyeq::Timeout dropped command %d\n", m_queue.front().command);
     m_queue.pop_front();
     m_programPending = true;
+    if (m_detected || m_readingAfterLoss) m_readOnAnswer = true;
+    m_readingAfterLoss = false;
     NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   SendNextMessage();
@@ -175,13 +177,34 @@ int CMyeq::ProcessMessage(const uint8_t* frame, size_t length) {
 void CMyeq::CompleteInFlight() {
   const WhiteMessage done = m_queue.front();
   m_queue.pop_front();
+  m_responseTimer = 0;
+  if (m_readOnAnswer) {
+    // Back after it was lost: what was waiting for it goes, and it is read whole before anything is
+    // shown as its state.
+    m_readOnAnswer = false;
+    m_readingAfterLoss = true;
+    m_queue.clear();
+    ResetDevice();
+    RequestAllParameters();
+    RequestMemoryNames();
+    return;
+  }
   if (done.command == kRecallMemory && done.access == kWrite) m_recallRead.Answered();
   // The device-wide option ends a full read.
-  if (done.command == kDeviceOption && done.access == kRead && !FullReadWaiting()) m_recallRead.SettingsRead(*this);
-  m_responseTimer = 0;
-  m_programPending = false;
+  if (done.command == kDeviceOption && done.access == kRead && !FullReadWaiting()) {
+    m_recallRead.SettingsRead(*this);
+    if (m_readingAfterLoss) {
+      // Found again, read whole. The program may no longer be the one named: weighed against it again.
+      m_readingAfterLoss = false;
+      m_detected = true;
+      m_programPending = false;
+      NotifyHost(1);
+      UpdateModified();
+    }
+  }
+  m_programPending = m_readingAfterLoss;
   const bool wasDetected = m_detected;
-  m_detected = true;
+  m_detected = !m_readingAfterLoss;
   if (m_queue.empty()) {
     NotifyHost(wasDetected ? 0 : 1);
     RefreshSystemControl();

@@ -152,6 +152,63 @@ protected:
     SetWindowTextA(GetDlgItem(dialog, id), text.c_str());
     Notify(dialog, id, EN_KILLFOCUS);
   }
+  // The current device's EQ window, made over the main window and shown: the top-level window
+  // holding control id, or nullptr.
+  HWND ShowEqWindow(int id) {
+    const bool shown = WithEqPanel([this](IEqPanel* panel) {
+      return panel->CreatePanel(services.mainWindow) == S_OK && panel->ShowPanel(1) == S_OK;
+    });
+    return shown ? katesting::WindowWith(nullptr, id) : nullptr;
+  }
+  // What use(panel) answers of the current device's IEqPanel; false without one.
+  template <class Use>
+  bool WithEqPanel(Use&& use) {
+    IEqPanel* panel = nullptr;
+    if (Device()->QueryInterface(IID_IEqPanel, reinterpret_cast<void**>(&panel)) != S_OK || !panel) return false;
+    const bool answer = use(panel);
+    panel->Release();
+    return answer;
+  }
+  // Store On Device from the device bar's Store button, refused: the store dialog (351) is given
+  // number and name in its fields and its store button pressed; it stays open after the refusal
+  // and is cancelled. The refusal is among the messages the device showed.
+  void StoreRefusedFromBar(const char* number, const char* name, const std::string& refusal) {
+    katesting::ModalHandlers modals;
+    modals.on(351, [&](HWND dialog) {
+      katesting::SetItemText(dialog, 1181, number);
+      katesting::SetItemText(dialog, 1183, name);
+      katesting::PressButton(dialog, 1265);
+      EXPECT_TRUE(IsWindow(dialog));
+      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+    });
+    HWND bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(Device()->SetDialogBar(bar), S_OK);
+    Notify(bar, 34404, BN_CLICKED);
+    DestroyWindow(bar);
+    EXPECT_NE(std::find(services.messages.begin(), services.messages.end(), refusal), services.messages.end());
+  }
+  // A value typed into field of the device's EQ window (filled first for the selection) with the
+  // keyboard there and taken with Return, then Return pressed once more, each handed to the device
+  // as the program hands it keys (PreTranslateMessage) at the control that has the keyboard. After
+  // each the keyboard is in the field or on the window itself, never on a button that the next
+  // Return would press.
+  void TypeAndPressReturnTwice(HWND window, int field, const char* text) {
+    HWND edit = GetDlgItem(window, field);
+    ASSERT_NE(edit, nullptr);
+    WithEqPanel([](IEqPanel* panel) { return panel->UpdatePanel() == S_OK; });
+    SetFocus(edit);
+    ASSERT_EQ(GetFocus(), edit);
+    SetWindowTextA(edit, text);
+    for (int press = 1; press <= 2; ++press) {
+      MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+      EXPECT_EQ(Device()->PreTranslateMessage(&enter), S_OK);
+      HWND focus = GetFocus();
+      char caption[64] = "";
+      if (focus) GetWindowTextA(focus, caption, sizeof caption);
+      EXPECT_TRUE(focus == window || focus == edit) << "Return " << press << " left the keyboard on \"" << caption << "\"";
+    }
+  }
   // The items of a combo box, in order.
   static std::vector<std::string> ComboItems(HWND dialog, int id) {
     std::vector<std::string> items;

@@ -16,7 +16,7 @@ const bool kHeadless = [] { return setenv("KA_DISPLAY", "headless", 1) == 0; }()
 constexpr unsigned kPort = 1;
 constexpr int kCom = 3;
 
-class AshlyHost : public katesting::PluginHostTest<> {
+class AshlyHost : public katesting::PluginHostTest<katesting::AccelServices> {
 protected:
   void Start(const char* port) {
     ASSERT_TRUE(kHeadless);
@@ -218,6 +218,25 @@ TEST_F(AshlyHost, EqWindowRecallsAProgramAndTheConfigurationReachesTheHost) {
   eq->Close();
 }
 
+// Return takes a value typed into the EQ window, and the next Return presses nothing: the unit's
+// other bands stay as they are ("All Flat" would set them to 0 dB).
+TEST_F(AshlyHost, ReturnInTheEqWindowTakesTheTypedValueAndFlattensNothing) {
+  unit.Channel(0).graphic[3] = 100;  // +9 dB
+  Start("MIDI 1,2,3,4");
+  ASSERT_EQ(eq->Open("Rack", "Ch 1"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 500));
+  HWND window = ShowEqWindow(4407);
+  ASSERT_NE(window, nullptr);
+  device->SelectFilter(10);
+  TypeAndPressReturnTwice(window, 4404, "3");
+  EXPECT_TRUE(RunUntil([&] { return unit.Channel(0).graphic[10] == 76; }));
+  Run(1500);
+  EXPECT_EQ(unit.Channel(0).graphic[10], 76);
+  EXPECT_EQ(unit.Channel(0).graphic[3], 100);
+  eq->Close();
+}
+
 TEST_F(AshlyHost, TheDeviceBarShowsAndEditsTheChannel) {
   Start("MIDI 1,2,3,4");
   ASSERT_EQ(eq->Open("Rack", "Ch 3"), 1);
@@ -282,13 +301,19 @@ TEST_F(AshlySerialHost, ReadsAndEditsOverTheSerialLine) {
   EXPECT_EQ(unit.Received()[0], (std::vector<uint8_t>{0xB0, 1, 92}));
   EXPECT_EQ(unit.Channel(0).graphic[1], 92);
 
-  // A silent unit: the request is given up after a second, the unit stays detected.
+  // A silent unit: each request is given up after a second; after three polls unanswered the unit is
+  // shown gone, and it is found (and read) again when it answers.
   unit.SetSilent(true);
   const DWORD start = GetTickCount();
   EXPECT_EQ(device->RequestId(), S_OK);
   EXPECT_GE(GetTickCount() - start, 1000u);
-  Run(7000);
+  Run(5000);
   EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000));
+  EXPECT_EQ(device->IsProgramPending(), S_OK);
+  unit.Channel(0).graphic[1] = 80;
+  unit.SetSilent(false);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->GetGain(&gain, 1) == S_OK && gain == 4.0f; }));
   eq->Close();
 }
 

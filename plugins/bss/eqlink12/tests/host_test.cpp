@@ -157,6 +157,39 @@ TEST_F(HostEndToEnd, PanelInAHostsBarShowsTheChannelAndRoutesItsCommands) {
   DestroyWindow(bar);
 }
 
+// A delay applied in System Control that the unit never read back goes when the unit is found lost,
+// and one applied while it is lost is refused: the field shows the unit's delay again and nothing
+// goes out. A store while it is lost is refused aloud and names nothing.
+TEST_F(HostEndToEnd, ADelayOrAStoreForAStoppedUnitIsNotShownAsDone) {
+  ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 1000));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1328);
+  ASSERT_NE(window, nullptr);
+  const std::string delay = katesting::ItemText(window, 1328);
+  unit.SetSilent(true);
+  katesting::SetItemText(window, 1328, "7.5");
+  katesting::PressButton(window, 3);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 30000));
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(window, 1328) == delay; }));
+
+  unit.ClearReceived();
+  katesting::SetItemText(window, 1328, "9");
+  katesting::PressButton(window, 3);
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(window, 1328), delay);
+  device->CloseSystemControl();
+
+  StoreRefusedFromBar("2", "TEST2", "Program 2 could not be stored: the DMS 1 does not answer.");
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
+  for (const std::vector<uint8_t>& message : unit.Received())
+    EXPECT_TRUE(message.size() > 5 && (message[5] == 0x06 || message[5] == 0x02)) << "not a request: " << message.size();
+  eq->Close();
+}
+
 // The plug-in's EQ window: first in the work area's lower right corner at its
 // template size, scroll bars once it is smaller than its contents, and back
 // where it was left (rectangle and scroll position) at the next start.

@@ -18,6 +18,7 @@ const CLSID kClassId = {0x690C1068, 0x8765, 0x11d1, {0xB2, 0xE4, 0x44, 0x45, 0x5
 CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   for (int c = 0; c < dp2xx::kChannels; ++c) m_model.channel[c] = DefaultChannel(c);
   m_snapshot = m_model;
+  m_unitProgram = m_model;
   m_unit.inputs = TypeOf(m_unitType).inputs;
   m_unit.outputs = TypeOf(m_unitType).outputs;
   m_protocol.Bind(&m_serial, this);

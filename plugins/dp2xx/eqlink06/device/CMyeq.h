@@ -1,7 +1,7 @@
 // The device object of the DP2xx loudspeaker processors: the unit reached
 // over RS-232, RS-485 or the host's MIDI ports, read whole at every connect,
 // after each change and every 10 s (which is also how it is found, typed
-// and, after six reads in a row unanswered, lost), the model of its eight
+// and, after three reads in a row unanswered, 2 s apart, lost), the model of its eight
 // channels with their filters and crossover edges behind the host's filter
 // slots, the unit's memories and configurations, and EQ program files.
 #pragma once
@@ -32,8 +32,10 @@ class CMyeq : public plugin::ConnectedDevice, public plugin::DialogDevice, publi
 public:
   static constexpr int kPollMs = 10000;
   static constexpr int kRereadMs = 250;
-  // Reads in a row that go unanswered before the unit counts as lost.
-  static constexpr int kLostReads = 6;
+  // Reads in a row that go unanswered before the unit counts as lost, and the wait before the next
+  // try after one went unanswered: a stopped unit is shown lost about as soon as on the other devices.
+  static constexpr int kLostReads = 3;
+  static constexpr int kRetryMs = 2000;
   static constexpr int kMidiBufferSize = 256;
   // Configurations are numbered 1 to kConfigNumbers.
   static constexpr int kConfigNumbers = 254;
@@ -94,6 +96,8 @@ public:
   int SendMute();
   int SendPhase();
   int SendChannel(int channel);
+  // Whether edits go to the unit: it was found and has not stopped answering.
+  bool UnitAnswers() const { return m_programValid; }
 
   // Memories and configurations.
   int MemoryCount(bool input) const { return input ? m_unit.inputMemories : m_unit.outputMemories; }
@@ -197,6 +201,18 @@ private:
   // read again), which the host is told. Returns 0, the failed read's result.
   int ReadUnanswered();
   void PutChannel() { m_protocol.State().channel = Current(); }
+  int SendChannelPart(int32_t has, int (CSendReceive::*send)(int));
+  // The fields of channel a send carried: kept as the unit's when it acknowledged them, else put back
+  // to what the unit holds, so that no edit the unit did not take is shown. Returns acknowledged.
+  template <class... Field>
+  int SettleChannel(int channel, int acknowledged, Field dp2xx::ChannelRecord::*... fields) {
+    dp2xx::ChannelRecord& edited = m_model.channel[channel];
+    dp2xx::ChannelRecord& unit = m_unitProgram.channel[channel];
+    ((acknowledged ? void(unit.*fields = edited.*fields) : void(edited.*fields = unit.*fields)), ...);
+    return acknowledged;
+  }
+  // A memory could not be stored or recalled: the user is told, nothing is named.
+  void TellMemoryRefused(const char* what, int number);
   int SendFilterOf(int channel, int index);
   HRESULT Handles(const std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count);
   std::vector<EqFilterHandle> EdgeList(bool lower, bool upper);
@@ -204,6 +220,8 @@ private:
 
   dp2xx::Program m_model;
   dp2xx::Program m_snapshot;
+  // What the unit holds as far as the plug-in knows: the last read and the edits it acknowledged since.
+  dp2xx::Program m_unitProgram;
   dp2xx::UnitInfo m_unit;
   dp2xx::MemoryRecord m_memory;
   bool m_memoryLocked = false;

@@ -93,6 +93,10 @@ int CMyeq::RecallProgramFile(const std::string& path, bool inputs, bool outputs)
     return 0;
   }
   m_lastFolder = plugin::EqpFolderOf(path);
+  if (!UnitAnswers()) {
+    ShowMessage(std::string("The program could not be sent: the ") + TypeOf(UnitType()).name + " does not answer.", 48);
+    return 0;
+  }
   const bool small = IsSmallType(UnitType());
   if (small) {
     m_unit.inputs = file.inputs;

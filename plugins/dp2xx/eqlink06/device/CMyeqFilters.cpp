@@ -1,6 +1,8 @@
 // The filter slots of the host over the current channel's model: handles,
 // values in hertz, decibels and octaves, edits and steps within the scales'
-// limits, each change sent at once and read back a quarter second later.
+// limits, each change sent at once and read back a quarter second later. A
+// change the unit did not acknowledge (or that was not sent, the unit being
+// lost) goes back to the unit's value and is refused.
 #include <tqlog.h>
 
 #include "CMyeq.h"
@@ -97,30 +99,40 @@ int CMyeq::SendFilterOf(int channel, int index) {
 
 HRESULT CMyeq::SendFilter(LONG argument) {
   const int handle = HandleOf(argument);
-  if (!m_programValid || m_local || handle < 0 || handle > kLowPass) return -1;
-  PutChannel();
-  if (handle == kLowPass)
-    m_protocol.SendLowPass(m_minorDevice);
-  else if (handle == kHighPass)
-    m_protocol.SendHighPass(m_minorDevice);
-  else if (IsValidFilter(handle))
-    SendFilterOf(m_minorDevice, handle);
-  else
+  // A filter dragged on the plot changes here only; it is sent when the drag ends.
+  if (m_local) return -1;
+  const int channel = m_minorDevice;
+  const bool send = UnitAnswers();
+  if (send) PutChannel();
+  int sent = 0;
+  if (handle == kLowPass) {
+    if (send) sent = m_protocol.SendLowPass(channel);
+    SettleChannel(channel, sent, &ChannelRecord::lowPass);
+  } else if (handle == kHighPass) {
+    if (send) sent = m_protocol.SendHighPass(channel);
+    SettleChannel(channel, sent, &ChannelRecord::highPass);
+  } else if (IsValidFilter(handle)) {
+    if (send) sent = SendFilterOf(channel, handle);
+    FilterRecord& unitFilter = m_unitProgram.filters[channel].filter[handle];
+    if (sent) unitFilter = Filter(channel, handle);
+    else Filter(channel, handle) = unitFilter;
+  } else {
     return -1;
+  }
   UpdateModified(false);
-  m_rereadMs = kRereadMs;
-  return S_OK;
+  if (m_programValid) m_rereadMs = kRereadMs;
+  return sent ? S_OK : -1;
 }
 
 HRESULT CMyeq::FlattenFilter(LONG argument) {
   const int handle = HandleOf(argument);
   if (!IsValidFilter(handle)) return -1;
   Filter(m_minorDevice, handle).gain = kZeroGain;
-  UpdateModified(false);
   return SendFilter(handle) == S_OK ? S_OK : -1;
 }
 
 HRESULT CMyeq::FlattenAll() {
+  if (!UnitAnswers() || m_local) return -1;
   for (int f = 0; f < Current().filterCount; ++f) Filter(m_minorDevice, f).gain = kZeroGain;
   DistributeFilters();
   return S_OK;
@@ -241,8 +253,7 @@ HRESULT CMyeq::StepFreq(LONG argument, LONG up) {
     FilterRecord& filter = Filter(m_minorDevice, handle);
     filter.freq = static_cast<uint16_t>(step(filter.freq, FilterFreqRange(filter.q, filter.form)));
   }
-  SendFilter(handle);
-  return S_OK;
+  return SendFilter(handle);
 }
 
 HRESULT CMyeq::StepGain(LONG argument, LONG up) {
@@ -251,8 +262,7 @@ HRESULT CMyeq::StepGain(LONG argument, LONG up) {
   FilterRecord& filter = Filter(m_minorDevice, handle);
   if (up && filter.gain < kFilterGainHigh) ++filter.gain;
   if (!up && filter.gain > FilterGainLow(filter.q)) --filter.gain;
-  SendFilter(handle);
-  return S_OK;
+  return SendFilter(handle);
 }
 
 HRESULT CMyeq::StepBandwidth(LONG argument, LONG up) {
@@ -261,8 +271,7 @@ HRESULT CMyeq::StepBandwidth(LONG argument, LONG up) {
   FilterRecord& filter = Filter(m_minorDevice, handle);
   if (up && filter.q < kMaxBellQ) ++filter.q;
   if (!up && filter.q > 0) --filter.q;
-  SendFilter(handle);
-  return S_OK;
+  return SendFilter(handle);
 }
 
 float CMyeq::GetOutputGain() { return IndexToOutputGain(Current().gain); }
@@ -283,39 +292,37 @@ int CMyeq::StepOutputGain(bool up) {
   return SendGain();
 }
 
-int CMyeq::SendGain() {
-  if (IsActive() != S_OK) return 0;
+// One part of the current channel to the unit, when it has the part and the unit answers.
+int CMyeq::SendChannelPart(int32_t has, int (CSendReceive::*send)(int)) {
+  if (!has || !UnitAnswers()) return 0;
   PutChannel();
-  const int sent = Current().hasGain ? m_protocol.SendGain(m_minorDevice) : 0;
+  const int sent = (m_protocol.*send)(m_minorDevice);
   m_rereadMs = kRereadMs;
   return sent;
+}
+
+int CMyeq::SendGain() {
+  const int sent = SendChannelPart(Current().hasGain, &CSendReceive::SendGain);
+  return SettleChannel(m_minorDevice, sent, &ChannelRecord::gain, &ChannelRecord::gainForm);
 }
 
 int CMyeq::SendDelay() {
-  if (IsActive() != S_OK) return 0;
-  PutChannel();
-  const int sent = Current().hasDelay ? m_protocol.SendDelay(m_minorDevice) : 0;
-  m_rereadMs = kRereadMs;
-  return sent;
+  const int sent = SendChannelPart(Current().hasDelay, &CSendReceive::SendDelay);
+  return SettleChannel(m_minorDevice, sent, &ChannelRecord::delay, &ChannelRecord::delayForm);
 }
 
 int CMyeq::SendMute() {
-  if (IsActive() != S_OK) return 0;
-  PutChannel();
-  const int sent = Current().hasMute ? m_protocol.SendMute(m_minorDevice) : 0;
-  m_rereadMs = kRereadMs;
-  return sent;
+  const int sent = SendChannelPart(Current().hasMute, &CSendReceive::SendMute);
+  return SettleChannel(m_minorDevice, sent, &ChannelRecord::muted);
 }
 
 int CMyeq::SendPhase() {
-  if (IsActive() != S_OK) return 0;
-  PutChannel();
-  const int sent = Current().hasMute ? m_protocol.SendPhase(m_minorDevice) : 0;
-  m_rereadMs = kRereadMs;
-  return sent;
+  const int sent = SendChannelPart(Current().hasMute, &CSendReceive::SendPhase);
+  return SettleChannel(m_minorDevice, sent, &ChannelRecord::phase);
 }
 
 int CMyeq::SendChannel(int channel) {
+  if (!UnitAnswers()) return 0;
   const ChannelRecord& record = m_model.channel[channel];
   m_protocol.State().channel = record;
   const struct {
@@ -328,6 +335,8 @@ int CMyeq::SendChannel(int channel) {
     if (part.has && !(m_protocol.*part.send)(channel)) return 0;
   for (int f = 0; f < record.filterCount && f < kFilters; ++f)
     if (!SendFilterOf(channel, f)) return 0;
+  m_unitProgram.channel[channel] = m_model.channel[channel];
+  m_unitProgram.filters[channel] = m_model.filters[channel];
   m_rereadMs = kRereadMs;
   return 1;
 }

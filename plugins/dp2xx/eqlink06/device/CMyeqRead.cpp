@@ -19,6 +19,8 @@ void CMyeq::ResetModel() {
   channel.highPass.freq = static_cast<int16_t>(NearestScaleIndex(20.0f, channel.highPass.form));
   channel.lowPass.freq = static_cast<int16_t>(NearestScaleIndex(20000.0f, channel.lowPass.form));
   channel.muted = 0;
+  m_unitProgram.channel[m_minorDevice] = channel;
+  m_unitProgram.filters[m_minorDevice] = m_model.filters[m_minorDevice];
 }
 
 namespace {
@@ -104,6 +106,7 @@ int CMyeq::DoRequestProgram() {
   }
   m_rereadMs = kPollMs;
   m_unansweredReads = 0;
+  m_unitProgram = m_model;
   const bool wasValid = m_programValid;
   m_programValid = true;
   m_programPending = false;
@@ -115,7 +118,11 @@ int CMyeq::DoRequestProgram() {
 }
 
 int CMyeq::ReadUnanswered() {
-  if (++m_unansweredReads < kLostReads || !m_programValid) return 0;
+  if (!m_programValid) return 0;
+  if (++m_unansweredReads < kLostReads) {
+    m_rereadMs = kRetryMs;
+    return 0;
+  }
   _log(128, "CMyeq: the unit has stopped answering\n");
   m_programValid = false;
   m_programPending = true;
@@ -135,22 +142,43 @@ int CMyeq::ReadMemoryName(int number, bool input) {
   return 1;
 }
 
+void CMyeq::TellMemoryRefused(const char* what, int number) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Memory %d could not be %s: the %s does not answer.", number, what,
+                TypeOf(UnitType()).name);
+  ShowMessage(text, 48);
+}
+
+// The program takes the memory's name only when the unit acknowledged the store.
 int CMyeq::StoreMemory(int number, bool input) {
+  m_protocol.State().memory = m_memory;
+  m_protocol.State().memory.number = number;
+  if (!UnitAnswers() || !m_protocol.SendStoreMemory(input ? 0 : kMaxInputs, number)) {
+    TellMemoryRefused("stored", number);
+    return 0;
+  }
   m_memory.number = number;
   m_programName = m_memory.name;
   m_rereadMs = kRereadMs;
   TakeSnapshot();
-  m_protocol.State().memory = m_memory;
-  return m_protocol.SendStoreMemory(input ? 0 : kMaxInputs, number);
+  return 1;
 }
 
 int CMyeq::RecallMemoryNumber(int number, bool input) {
+  if (!UnitAnswers()) {
+    TellMemoryRefused("recalled", number);
+    return 0;
+  }
+  if (!m_protocol.SendRecallMemory(input ? 0 : kMaxInputs, number)) {
+    TellMemoryRefused("recalled", number);
+    return 0;
+  }
+  // The exchange is answered before it returns.
+  m_recallRead.Sent();
+  m_recallRead.Answered();
   m_memory.number = number;
   m_programName = m_memory.name;
   m_rereadMs = kRereadMs;
   TakeSnapshot();
-  m_recallRead.Sent();
-  const int sent = m_protocol.SendRecallMemory(input ? 0 : kMaxInputs, number);
-  if (sent) m_recallRead.Answered();
-  return sent;
+  return 1;
 }

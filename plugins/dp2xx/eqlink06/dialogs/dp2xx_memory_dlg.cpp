@@ -82,14 +82,13 @@ plugin::MemoryDialogCalls MemoryCalls(CMyeq& device, bool store) {
       MemoryRecord& memory = device.Memory();
       std::memcpy(memory.name, padded.c_str(), kNameLength + 1);
       memory.nameValid = 1;
-      device.StoreMemory(dialog.Number(), *inputBank);
-      return true;
+      // Refused (the unit told why): the dialog stays with what was typed.
+      return device.StoreMemory(dialog.Number(), *inputBank) != 0;
     };
     c.onFile = [&device](int) { device.StoreToDiskFlags(); };
   } else {
     c.onUnit = [&device, inputBank](plugin::CMemoryTableDlg& dialog) {
-      device.RecallMemoryNumber(dialog.Number(), *inputBank);
-      return true;
+      return device.RecallMemoryNumber(dialog.Number(), *inputBank) != 0;
     };
     c.onFile = [&device](int halves) { device.RecallFromDisk((halves & 1) != 0, (halves & 2) != 0); };
   }

@@ -68,17 +68,17 @@ TEST_F(Dp2xxMidi, ReadsOverTheHostsMidiAndSendsWithoutWaiting) {
   EXPECT_EQ(device->IsDetected(), S_OK);
 }
 
-TEST_F(Dp2xxMidi, SixUnansweredPollsLoseTheUnitUntilItAnswersAgain) {
+TEST_F(Dp2xxMidi, ThreeUnansweredReadsInARowLoseTheUnitUntilItAnswersAgain) {
   OpenAndRead();
   const int titles = host.titleUpdates;
   unit.silent = true;
-  // Five polls 10 s apart go unanswered: the unit still counts as there.
-  Run(50000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_EQ(device->IsProgramPending(), -1);
-  EXPECT_EQ(host.titleUpdates, titles);
-  // The sixth loses it: the host retitles, the filters are no longer shown and an edit is not sent.
-  Run(10000);
+  // The next read goes unanswered and so do the two tries 2 s apart after it: the unit is lost,
+  // within 20 s of its last answer, not at the first miss.
+  int waited = 0;
+  for (; waited < 60000 && device->IsDetected() == S_OK; waited += 250) Run(250);
+  EXPECT_LE(waited, 20000);
+  EXPECT_GE(waited, 4000);
+  // The host retitles, the filters are no longer shown and an edit is not sent.
   EXPECT_EQ(device->IsDetected(), -1);
   EXPECT_EQ(device->IsProgramPending(), 0);
   EXPECT_EQ(host.titleUpdates, titles + 1);
@@ -90,11 +90,7 @@ TEST_F(Dp2xxMidi, SixUnansweredPollsLoseTheUnitUntilItAnswersAgain) {
   Run(10000);
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_EQ(device->IsProgramPending(), -1);
-  EXPECT_EQ(host.titleUpdates, titles + 2);
-  // The count starts again after an answer: five misses more do not lose it.
-  unit.silent = true;
-  Run(50000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_GE(host.titleUpdates, titles + 2);
 }
 
 TEST_F(Dp2xxMidi, FilterEditsKeepToTheirLimitsAndLocks) {

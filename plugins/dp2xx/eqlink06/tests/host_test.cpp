@@ -127,6 +127,54 @@ TEST_F(Dp2xxHost, ReadsEditsLosesAndFindsAUnitOverRs232) {
   eq->Close();
 }
 
+// A unit that stops is shown lost within seconds, as the other devices are; while it is lost, filter
+// edits, an output gain, a delay and a mute applied in System Control and a store on the unit are
+// refused: nothing goes out, every value shown stays the unit's and the store names nothing.
+TEST_F(Dp2xxHost, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+  unit.program.filters[2].filter[3].gain = 60;  // output 1, filter 4: +6 dB
+  Start("COM 3, ID 1, TYPE DP226");
+  ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 30000));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1362);
+  ASSERT_NE(control, nullptr);
+  const std::string gain = katesting::ItemText(control, 1362), delay = katesting::ItemText(control, 1309);
+  const UINT muted = IsDlgButtonChecked(control, 1356);
+
+  unit.silent = true;
+  const DWORD stopped = GetTickCount();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
+  EXPECT_LE(GetTickCount() - stopped, 20000u);
+  Received();
+
+  float value = 0;
+  EXPECT_EQ(device->SetGain(3, -3.0f), -1);
+  EXPECT_EQ(device->StepGain(3, 1), -1);
+  EXPECT_EQ(device->StepBandwidth(3, 1), -1);
+  ASSERT_EQ(device->GetGain(&value, 3), S_OK);
+  EXPECT_FLOAT_EQ(value, 6.0f);
+  ASSERT_EQ(device->GetBandwidth(&value, 3), S_OK);
+  EXPECT_FLOAT_EQ(value, 1.0f);
+
+  katesting::SetItemText(control, 1362, "-6");
+  katesting::SetItemText(control, 1309, "7.5");
+  katesting::ClickButton(control, 1356);
+  katesting::PressButton(control, 3);
+  EXPECT_EQ(katesting::ItemText(control, 1362), gain);
+  EXPECT_EQ(katesting::ItemText(control, 1309), delay);
+  EXPECT_EQ(IsDlgButtonChecked(control, 1356), muted);
+  device->CloseSystemControl();
+
+  StoreRefusedFromBar("2", "TEST2", "Memory 2 could not be stored: the DP226 does not answer.");
+  char name[100] = "";
+  WORD modified = 0;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "<No Program>");
+  for (const dp2xx::ParsedFrame& frame : Received()) EXPECT_GE(frame.code, dp2xx::kRequestHello) << "sent " << int(frame.code);
+  eq->Close();
+}
+
 TEST_F(Dp2xxHost, CodeFormatZeroPacksTheEdgesOfItsOwn) {
   unit.codeFormat = 0;
   for (int c = 0; c < dp2xx::kChannels; ++c) unit.program.channel[c].highPass.form = 1;  // coarse scale

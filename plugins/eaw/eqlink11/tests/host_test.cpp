@@ -23,7 +23,7 @@ struct PrivateRegistry {
   katesting::TempRegistry registry;
 };
 
-class EawHost : private PrivateRegistry, public katesting::PluginHostTest<> {
+class EawHost : private PrivateRegistry, public katesting::PluginHostTest<katesting::AccelServices> {
 protected:
   void Start(const char* portText) {
     ASSERT_TRUE(kHeadless);
@@ -180,6 +180,26 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   });
   EXPECT_EQ(device->About(), S_OK);
   EXPECT_EQ(version, "DLL Version 4.0.5");
+  eq->Close();
+}
+
+// Return takes a value typed into the EQ window, and the next Return presses nothing: the unit's
+// other bands stay as they are ("All Flat" would set them to 0 dB).
+TEST_F(EawHost, ReturnInTheEqWindowTakesTheTypedValueAndFlattensNothing) {
+  Start("MIDI, ID 1");
+  unit.Program().outputs[4].bands[2].gain = 8252;  // Output 5, band 3: +6 dB
+  ASSERT_EQ(eq->Open("Stage", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsProgramPending() != S_OK; }, 20000, 1000));
+  HWND window = ShowEqWindow(4408);
+  ASSERT_NE(window, nullptr);
+  device->SelectFilter(0);
+  TypeAndPressReturnTwice(window, 4406, "3");
+  const int typed = eaw::GainToIndex(3.0, 0);
+  EXPECT_TRUE(RunUntil([&] { return unit.Program().outputs[4].bands[0].gain == typed; }));
+  Run(1500);
+  EXPECT_EQ(unit.Program().outputs[4].bands[0].gain, typed);
+  EXPECT_EQ(unit.Program().outputs[4].bands[2].gain, 8252);
   eq->Close();
 }
 

@@ -24,7 +24,7 @@ struct PrivateRegistry {
   katesting::TempRegistry registry;
 };
 
-class RamsaHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<> {
+class RamsaHostEndToEnd : private PrivateRegistry, public katesting::PluginHostTest<katesting::AccelServices> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(kHeadless);
@@ -151,6 +151,47 @@ TEST_F(RamsaHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
   EXPECT_TRUE(IsWindowVisible(window));
   panel->Release();
   eq->Close();
+}
+
+// The sub read, its fourth band at +5 dB, its EQ window shown.
+class RamsaEqWindowKeys : public RamsaHostEndToEnd {
+protected:
+  void SetUp() override {
+    RamsaHostEndToEnd::SetUp();
+    unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain] = 40;
+    ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+    ASSERT_TRUE(RunUntil([&] { return Device()->IsProgramPending() != S_OK; }, 20000, 1500));
+    window = ShowEqWindow(4444);
+    ASSERT_NE(window, nullptr);
+  }
+  // "All Flat" was not pressed: the fourth band is as it was.
+  void ExpectFourthBandKept() {
+    Run(1500);
+    EXPECT_EQ(unit.Program()[ramsa::OutputBandAt(1, 3) + ramsa::kBandGain], 40);
+    eq->Close();
+  }
+  HWND window = nullptr;
+};
+
+// Return takes a value typed into the EQ window, and the next Return presses nothing.
+TEST_F(RamsaEqWindowKeys, ReturnTakesTheTypedValueAndFlattensNothing) {
+  Device()->SelectFilter(0);
+  TypeAndPressReturnTwice(window, 4425, "3");
+  EXPECT_TRUE(RunUntil([&] { return unit.Program()[ramsa::OutputBandAt(1, 0) + ramsa::kBandGain] == 36; }));
+  ExpectFourthBandKept();
+}
+
+// Activated with no filter selected, its fields off, the window does not give the keyboard to its
+// first button, "All Flat", so that Return flattens nothing.
+TEST_F(RamsaEqWindowKeys, ActivatedWithNoFilterSelectedItKeepsTheKeyboardOffAllFlat) {
+  Device()->SelectFilter(-1);
+  WithEqPanel([](IEqPanel* panel) { return panel->UpdatePanel() == S_OK; });
+  SetActiveWindow(services.mainWindow);
+  SetActiveWindow(window);
+  EXPECT_NE(GetFocus(), GetDlgItem(window, 4434));
+  MSG enter{GetFocus() ? GetFocus() : window, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  Device()->PreTranslateMessage(&enter);
+  ExpectFourthBandKept();
 }
 
 // The bar's Recall and Store buttons run the memory dialogs over the unit.

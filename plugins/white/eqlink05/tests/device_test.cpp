@@ -170,9 +170,14 @@ TEST_F(WhiteDevice, LostUnitIsNoticedAndFoundAgain) {
   EXPECT_EQ(rig.device->IsProgramPending(), S_OK);
   EXPECT_EQ(rig.host.titleUpdates, updates + 1);
   EXPECT_EQ(rig.unit.CountOf(kChannelGain) - 8, 5);  // the write went out five times
-  // Back on the line: the identify poll finds it.
+  // Back on the line: its answer to the identify poll starts a whole read, and only once that is in
+  // does the unit count as found.
   rig.unit.SetSilent(false);
   rig.Run(12000);
+  EXPECT_EQ(rig.device->IsDetected(), -1);
+  EXPECT_GT(rig.device->Queue().size(), 1u);
+  for (int t = 0; t < 600000 && !(rig.device->IsDetected() == S_OK && rig.device->Queue().empty()); t += 1000)
+    rig.Run(1000);
   EXPECT_EQ(rig.device->IsDetected(), S_OK);
 
   // A reply from another unit leaves the message in flight.

@@ -113,12 +113,33 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   EXPECT_TRUE(Handles(true).empty());
   DestroyWindow(bar);
 
-  // The unit goes silent: lost after five unanswered tries; found when back.
+  // The unit goes silent: lost after five unanswered tries; found when back, once it is read whole again.
   unit.SetSilent(true);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 20000));
   unit.SetSilent(false);
-  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 12000));
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 120000, 12000));
   EXPECT_EQ(device->Close(), S_OK);
+  eq->Close();
+}
+
+// A unit stopped and started afresh is read whole when it answers again: the filter it no longer
+// holds is not shown, and until the read is in it counts as not found.
+TEST_F(WhiteHostEndToEnd, AUnitStartedAfreshIsReadWholeWhenItAnswersAgain) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] {
+    float gain = 0;
+    return device->IsDetected() == S_OK && device->GetGain(&gain, 0) == S_OK && gain == -4.0f;
+  }, 120000));
+  unit.SetSilent(true);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
+  unit.Model() = kaunits::WhiteUnit(7, 4).Model();
+  unit.SetSilent(false);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 120000));
+  EXPECT_TRUE(Handles(false).empty());
+  EXPECT_TRUE(Handles(true).empty());
+  Run(12000);  // a poll, and what may follow it
+  EXPECT_TRUE(Handles(false).empty());
   eq->Close();
 }
 
