@@ -10,6 +10,7 @@
 #include <ColorPage.h>
 #include <ColorSchemeDlg.h>
 #include <AdvancedDeviceDlg.h>
+#include <DelayPage.h>
 #include <DevicesPage.h>
 #include <GraphPage.h>
 #include <InputPage.h>
@@ -786,6 +787,61 @@ TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
     PressButton(sheet, IDOK);
   });
   EXPECT_NEAR(a.m_speedOfSound, 2000.0f, 0.1f);
+}
+
+// Every options page refuses a slip as the Impulse / Locator page does: left by Tab it stays as typed, a click
+// on OK tells it once and keeps the sheet open with the field in the focus showing its last good value again,
+// and a second OK takes that value.
+TEST_F(OptionsInProgram, EveryPageShowsTheLastGoodValueAfterARefusedSlip) {
+  struct Case {
+    UINT command;
+    int field;
+    const char* typed;
+    int enabledBy;  // a check box that enables the field first, or 0
+  };
+  const Case cases[] = {{CKaView::kCmdOptionsDelay, CTabDelayLt::kDelay, "999", 0},
+                        {CKaView::kCmdOptionsZoom, 108, "abc", 0},
+                        {CKaView::kCmdOptionsGraph, CTabGraphLt::kShiftStep, "abc", 0},
+                        {CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, "0", 0},
+                        {CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, "abc", 0},
+                        {CKaView::kCmdOptionsInput, CTabInputLt::kOffset0, "abc", 0},
+                        {CKaView::kCmdOptionsDevices, CTabDevice::kChannel, "99", CTabDevice::kReceivePc}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + ": " + c.typed);
+    katesting::MessageBoxes boxes;
+    bool open = false, closed = false;
+    WithPage(*this, c.command, c.field, [&](HWND sheet, HWND page) {
+      if (c.enabledBy) katesting::ClickButton(page, c.enabledBy);
+      HWND field = ::GetDlgItem(page, c.field);
+      ASSERT_TRUE(::IsWindowEnabled(field));
+      const std::string good = katesting::ItemText(page, c.field);
+      ::SetFocus(field);
+      katesting::PumpPending();
+      SetItemText(page, c.field, c.typed);
+      ::W32InjectKey(VK_TAB, TRUE);
+      ::W32InjectKey(VK_TAB, FALSE);
+      PumpAsTheModalLoop();
+      EXPECT_NE(::GetFocus(), field);
+      EXPECT_EQ(katesting::ItemText(page, c.field), c.typed);
+      EXPECT_EQ(boxes.count(), 0);
+      HWND ok = ::GetDlgItem(sheet, IDOK);
+      RECT r{};
+      ::GetClientRect(ok, &r);
+      katesting::Click(ok, r.right / 2, r.bottom / 2);
+      katesting::PumpPending();
+      open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+      if (!open) return;
+      EXPECT_EQ(::GetFocus(), field);
+      EXPECT_EQ(katesting::ItemText(page, c.field), good);
+      katesting::Click(ok, r.right / 2, r.bottom / 2);
+      katesting::PumpPending();
+      closed = !::IsWindow(sheet) || !::IsWindowVisible(sheet);
+      if (!closed) PressButton(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(closed) << "the last good value taken";
+    EXPECT_EQ(boxes.count(), 1);
+  }
 }
 
 // Input given before a modal sheet opened acts on nothing under it: a click on the "Delay" label opens the
