@@ -62,6 +62,30 @@ void WithPage(ProgramWithDialogs& test, UINT command, int id, const std::functio
   EXPECT_TRUE(seen) << "no page with control " << id;
 }
 
+// Types a text into a field of a page, as the user does with the field in the focus.
+void TypeInto(HWND page, int id, const char* text) {
+  ::SetFocus(::GetDlgItem(page, id));
+  katesting::PumpPending();
+  SetItemText(page, id, text);
+}
+
+// Leaves the focused field by Tab.
+void LeaveByTab() {
+  ::W32InjectKey(VK_TAB, TRUE);
+  ::W32InjectKey(VK_TAB, FALSE);
+  PumpAsTheModalLoop();
+}
+
+// A click on the sheet's OK button; whether the sheet is still open after it.
+bool ClickOkStaysOpen(HWND sheet) {
+  HWND ok = ::GetDlgItem(sheet, IDOK);
+  RECT r{};
+  ::GetClientRect(ok, &r);
+  katesting::Click(ok, r.right / 2, r.bottom / 2);
+  katesting::PumpPending();
+  return ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+}
+
 // Zoom: presets with a "Nyquist" maximum, the minimum-below-maximum check,
 // Cancel keeping the presets and the range links taking effect at the click.
 TEST_F(OptionsInProgram, ZoomPage) {
@@ -730,23 +754,14 @@ TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
     bool open = false;
     WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
       HWND field = ::GetDlgItem(page, c.field);
-      ::SetFocus(field);
-      katesting::PumpPending();
-      SetItemText(page, c.field, c.typed);
+      TypeInto(page, c.field, c.typed);
       if (c.tab) {
-        ::W32InjectKey(VK_TAB, TRUE);
-        ::W32InjectKey(VK_TAB, FALSE);
-        PumpAsTheModalLoop();
+        LeaveByTab();
         EXPECT_NE(::GetFocus(), field);
         EXPECT_EQ(katesting::ItemText(page, c.field), c.typed);
         EXPECT_EQ(boxes.count(), 0);
       }
-      HWND ok = ::GetDlgItem(sheet, IDOK);
-      RECT r{};
-      ::GetClientRect(ok, &r);
-      katesting::Click(ok, r.right / 2, r.bottom / 2);
-      katesting::PumpPending();
-      open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+      open = ClickOkStaysOpen(sheet);
       if (!open) return;
       EXPECT_EQ(::GetFocus(), field);
       EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "1127.4");
@@ -815,27 +830,16 @@ TEST_F(OptionsInProgram, EveryPageShowsTheLastGoodValueAfterARefusedSlip) {
       HWND field = ::GetDlgItem(page, c.field);
       ASSERT_TRUE(::IsWindowEnabled(field));
       const std::string good = katesting::ItemText(page, c.field);
-      ::SetFocus(field);
-      katesting::PumpPending();
-      SetItemText(page, c.field, c.typed);
-      ::W32InjectKey(VK_TAB, TRUE);
-      ::W32InjectKey(VK_TAB, FALSE);
-      PumpAsTheModalLoop();
+      TypeInto(page, c.field, c.typed);
+      LeaveByTab();
       EXPECT_NE(::GetFocus(), field);
       EXPECT_EQ(katesting::ItemText(page, c.field), c.typed);
       EXPECT_EQ(boxes.count(), 0);
-      HWND ok = ::GetDlgItem(sheet, IDOK);
-      RECT r{};
-      ::GetClientRect(ok, &r);
-      katesting::Click(ok, r.right / 2, r.bottom / 2);
-      katesting::PumpPending();
-      open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+      open = ClickOkStaysOpen(sheet);
       if (!open) return;
       EXPECT_EQ(::GetFocus(), field);
       EXPECT_EQ(katesting::ItemText(page, c.field), good);
-      katesting::Click(ok, r.right / 2, r.bottom / 2);
-      katesting::PumpPending();
-      closed = !::IsWindow(sheet) || !::IsWindowVisible(sheet);
+      closed = !ClickOkStaysOpen(sheet);
       if (!closed) PressButton(sheet, IDCANCEL);
     });
     EXPECT_TRUE(open);
