@@ -155,16 +155,7 @@ void CSplMeter::UpdateLeq(int64_t t, double level) {
   const LevelSummary w = summarizeLevels(whole);
   const bool header = logHeader;
   const bool written = AppendToLog("LEQ log", s.logFilePath, m_leqLogFailureTold, [&](FILE* f) {
-    if (header) {
-      const char* letter = s.splType == kWeightA ? "A" : s.splType == kWeightC ? "C" : "";
-      std::fputs(";LEQ\n", f);
-      std::fputs(s.splType == kWeightA   ? ";A Weight\n"
-                 : s.splType == kWeightC ? ";C Weight\n"
-                                         : ";Flat (No Weight)\n",
-                 f);
-      std::fprintf(f, ";Date_____\tTime____\tL%sEQ\tL%sMin\tL%sMax\tL%s10\tL%s50\tL%s90\n", letter,
-                   letter, letter, letter, letter, letter);
-    }
+    if (header) writeLeqLogHeader(f, s.splType);
     const LocalDateTime d = m_host->LocalTime();
     std::fprintf(f, "%.2hd/%.2hd/%.4hd\t%.2hd:%.2hd:%.2hd\t%.1f\t%.1f\t%.1f\t%s\t%s\t%s\n",
                  short(d.month), short(d.day), short(d.year), short(d.hour), short(d.minute),
@@ -173,6 +164,17 @@ void CSplMeter::UpdateLeq(int64_t t, double level) {
   if (written) logHeader = false;  // a header that could not be written comes with the next line
   intervalStart = t;
   interval.Clear();
+}
+
+void writeLeqLogHeader(FILE* f, int splType) {
+  const char* letter = splType == kWeightA ? "A" : splType == kWeightC ? "C" : "";
+  std::fputs(";LEQ\n", f);
+  std::fputs(splType == kWeightA   ? ";A Weight\n"
+             : splType == kWeightC ? ";C Weight\n"
+                                   : ";Flat (No Weight)\n",
+             f);
+  std::fprintf(f, ";Date_____\tTime____\tL%sEQ\tL%sMin\tL%sMax\tL%s10\tL%s50\tL%s90\n", letter, letter,
+               letter, letter, letter, letter);
 }
 
 void CSplMeter::NoCalibration() {

@@ -79,3 +79,5 @@ class CSplMeter {
 
 const char* timeWeightingName(int averaged);
 const char* weightingName(int code);
+// The head of a LEQ log: ";LEQ", the weighting and the columns' caption.
+void writeLeqLogHeader(FILE* f, int splType);

@@ -119,8 +119,18 @@ void CKaApp::EndTimedRefAverage() {
 void CKaApp::EndTimedLeq() {
   CSplMeter* meter = m_pSplMeter.get();
   if (!meter || meter->whole.count == 0 || meter->whole.hist.empty()) return;
+  // A log is whole or not there: when no line has been written yet, the
+  // cumulative values come after the log's header, and not at all while the
+  // input is not calibrated (the user was told that the log is not written).
+  bool& header = LogHeaderDue();
+  if (header && !IsEngCalibrated()) {
+    meter->whole.Clear();
+    return;
+  }
   const LevelSummary s = summarizeLevels(meter->whole);
   if (FILE* file = w32_fopen(m_logFilePath, "a")) {
+    if (header) writeLeqLogHeader(file, m_splType);
+    header = false;
     std::fputs(";\n;Cumulative Values\n", file);
     writeLogStamp(file, w32_time(nullptr));
     std::fprintf(file, "\t%.1f\t%.1f\t%.1f\t%s\t%s\t%s\n", static_cast<double>(s.leq), s.lowest, s.highest, s.l10, s.l50,

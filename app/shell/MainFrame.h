@@ -140,8 +140,9 @@ public:
   void UpdateScaleLabelColors();
   void SetSelectedChannel(int channel);
   void AddRefComment(LPCTSTR text);
-  // The bottom bar's reference label and comment in the active reference's colour.
-  void ColorActiveReference(COLORREF color);
+  // The bottom bar's register label and comment in the active group's colour
+  // (the colour tells which curve the comment belongs to), whatever trace is in front.
+  void ColorActiveReference();
   // The weighting label in the active group's colour, its text as it stands.
   void ColorWeightingLabel();
   void UpdateLiveTraceColor();
@@ -315,6 +316,10 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  // Whether the bottom bar names an active group (some graph other than a history display is shown), and the
+  // colour of its labels: the group's, or "grid" when none is named.
+  bool NamesActiveGroup();
+  COLORREF ActiveGroupColor();
   void BindControls(int bar);
   void DetachControls();
   void ShowControls(const UINT* ids, int count, BOOL show);

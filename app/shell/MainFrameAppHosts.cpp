@@ -128,11 +128,11 @@ void CFrameAppPeers::ShowSplValue(const char* text, BOOL alarm) {
   m_frame.SetBarText(kRightBar, bar_id::kSplText, text, alarm);
 }
 
-// The reference label and comment of the bottom bar take the active
-// reference's colour.
+// The active reference's colour is kept for the view; the bottom bar's
+// register label and comment are coloured again, in their group's colour.
 void CFrameAppPeers::UpdateActiveRefColor(COLORREF color) {
   m_activeRefColor = color;
-  m_frame.ColorActiveReference(color);
+  m_frame.ColorActiveReference();
 }
 
 void CFrameAppPeers::FrameCreated() {

@@ -63,18 +63,24 @@ void CMainFrame::SetBarText(int bar, UINT id, LPCTSTR text, BOOL force) {
   control->Invalidate(FALSE);
 }
 
+bool CMainFrame::NamesActiveGroup() {
+  CKaApp* app = App();
+  return app && !app->ShowsOnlyHistory() && app->m_refGroup >= 0 && app->m_refGroup <= 4;
+}
+
+COLORREF CMainFrame::ActiveGroupColor() {
+  return NamesActiveGroup() ? SchemeColor(kRefA + App()->m_refGroup) : SchemeColor(kGrid);
+}
+
 void CMainFrame::SetRefLabel(LPCTSTR comment) {
   CKaApp* app = App();
   if (!app) return;
   char label[16] = "";
-  COLORREF color = SchemeColor(kGrid);
-  int group = app->m_refGroup;
-  if (!app->ShowsOnlyHistory() && group >= 0 && group <= 4) {
-    std::snprintf(label, sizeof label, "%c%d", 'A' + group, CurrentRefRegister(group) + 1);
-    color = SchemeColor(kRefA + group);
-  }
+  if (NamesActiveGroup())
+    std::snprintf(label, sizeof label, "%c%d", 'A' + app->m_refGroup, CurrentRefRegister(app->m_refGroup) + 1);
   SetBarText(kBottomBar, bar_id::kRefComment, comment, FALSE);
   SetBarText(kBottomBar, bar_id::kRefLabel, label, FALSE);
+  const COLORREF color = ActiveGroupColor();
   for (UINT id : {bar_id::kRefComment, bar_id::kRefLabel}) {
     CBarButton* control = Control(kBottomBar, id);
     SetButtonSchemeColor(control, color);
@@ -82,7 +88,8 @@ void CMainFrame::SetRefLabel(LPCTSTR comment) {
   }
 }
 
-void CMainFrame::ColorActiveReference(COLORREF color) {
+void CMainFrame::ColorActiveReference() {
+  const COLORREF color = ActiveGroupColor();
   for (UINT id : {bar_id::kRefComment, bar_id::kRefLabel}) {
     CBarButton* control = Control(kBottomBar, id);
     SetButtonSchemeColor(control, color);
@@ -99,12 +106,8 @@ void CMainFrame::SetWeightingLabel(LPCTSTR name) {
 }
 
 void CMainFrame::ColorWeightingLabel() {
-  CKaApp* app = App();
-  if (!app) return;
-  int group = app->m_refGroup;
-  COLORREF color = (app->ShowsOnlyHistory() || group < 0 || group > 4) ? SchemeColor(kGrid)
-                                                                        : SchemeColor(kRefA + group);
-  SetButtonSchemeColor(Control(kBottomBar, bar_id::kWeightLabel), color);
+  if (!App()) return;
+  SetButtonSchemeColor(Control(kBottomBar, bar_id::kWeightLabel), ActiveGroupColor());
 }
 
 void CMainFrame::UpdateDelayReadout() {

@@ -149,6 +149,9 @@ public:
   // x itself (index -1) when there is none.
   double NextValidX(double x, int* index, bool left, const double* xs, const double* ys, int count);
   void TrackFreeCursor(int force, double x, double y);
+  // The read-out texts of the cursors this graph holds written anew from where they stand (a unit
+  // changed): the locked cursor's, and the free cursor's with its difference.
+  void RewriteCursorTexts();
   // The read-out text of the free or locked cursor, or of the free cursor
   // relative to the locked one; with harmonicTag the marker's name.
   std::string FormatReadout(bool locked, bool difference, bool harmonicTag);
@@ -277,6 +280,8 @@ private:
   // The locked level saved for the run mode it was placed in.
   void SaveLockedLevel(bool transfer);
   void LockedChanged(bool harmonicTags);
+  // The free cursor's read-out (with a recording's size) and its difference to the locked one.
+  void WriteFreeTexts();
   void OnLButtonUp();
   // Moves the selected filter to the mouse while it is dragged.
   void DragFilter();

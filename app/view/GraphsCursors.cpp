@@ -346,6 +346,12 @@ void Graphs::TrackFreeCursor(int, double x, double y) {
   } else {
     SnapFreeCursor(x, y);
   }
+  WriteFreeTexts();
+  InvalidateViewExtent();
+}
+
+void Graphs::WriteFreeTexts() {
+  KaAppServices* app = App();
   ViewRunState& state = ViewState();
   state.freeText = FormatReadout(false, false, false);
   if (app->m_bRecordToFile && app->m_bRunning)
@@ -353,7 +359,13 @@ void Graphs::TrackFreeCursor(int, double x, double y) {
                                         app->m_bFileModeRecordStereo != 0, app->m_fileModeRecordPcmBits);
   // No difference on a graph without the locked cursor (the impulse overview).
   if (state.lockedShown) state.diffText = Valid(LockedX()) ? FormatReadout(false, true, false) : "";
-  InvalidateViewExtent();
+}
+
+void Graphs::RewriteCursorTexts() {
+  ViewRunState& state = ViewState();
+  if (state.lockedShown && Valid(LockedX()) && !IsImpulseOverview())
+    state.lockedText = FormatReadout(true, false, App()->m_bHarmonicsShown != 0 && !IsImpulseMain());
+  if (Valid(FreeX()) && !state.freeText.empty()) WriteFreeTexts();
 }
 
 void Graphs::SnapFreeCursor(double x, double y) {

@@ -799,7 +799,7 @@ public:
   // step: a column's width in pixels; 0 for the screen's whole pixels.
   void paintSplColumns(HDC dc, const RECT& plot, const SplZones& zones, int first, int count, double step = 0);
   // The warning of an input without level calibration over the plot's top left.
-  void markSplNotCalibrated(HDC dc, const RECT& plot);
+  void markSplNotCalibrated(HDC dc, const RECT& plot, const COLORREF* colors = nullptr);
   // The SPL history drawn afresh from its ring in the colours given onto a
   // box of a DC (the page: the printing scheme's colours).
   void drawSplHistoryInto(HDC dc, const RECT& box, const COLORREF* colors);

@@ -115,6 +115,8 @@ void CKaView::applyLocatorOptions() {
     if (g) g->SetImpulseXAxis();
   redrawGraphObjects(1, 0);
   if (page1 && !busy) page1->Layout(app->GetNumGraphs(), 0);
+  // The distances of the read-out in the unit just chosen, where the cursors stand.
+  for (Graphs* g : cursorGraphs()) g->RewriteCursorTexts();
   updateReadout();
 }
 

@@ -171,10 +171,12 @@ void CKaView::paintSplColumns(HDC dc, const RECT& r, const SplZones& zones, int 
   }
 }
 
-void CKaView::markSplNotCalibrated(HDC dc, const RECT& r) {
+void CKaView::markSplNotCalibrated(HDC dc, const RECT& r, const COLORREF* colors) {
   if (App()->IsEngCalibrated()) return;
-  SetTextColor(dc, 0xFFFFFF);
-  SetBkColor(dc, 0x000000);
+  // The screen's warning stands white on black; a picture in a colour scheme
+  // (a page, Print Window) writes it as its headlines, in the scheme's colours.
+  SetTextColor(dc, colors ? ColorOf(colors, kColorCursor) : 0xFFFFFF);
+  SetBkColor(dc, colors ? ColorOf(colors, kColorPlot) : 0x000000);
   SetBkMode(dc, OPAQUE);
   TextOut(dc, r.left, r.top + 2, kNotCalibrated, static_cast<int>(sizeof kNotCalibrated - 1));
 }
@@ -203,7 +205,7 @@ void CKaView::drawSplHistoryInto(HDC dc, const RECT& box, const COLORREF* colors
     const int count = std::clamp(h.filled, 0, frames);
     paintSplColumns(image, r, zones, (h.head - count + frames) % frames, count,
                     static_cast<double>(r.right - r.left) / frames);
-    markSplNotCalibrated(image, r);
+    markSplNotCalibrated(image, r, colors);
   }
   HistoryImage fresh;
   fresh.bitmap = bitmap;  // deleted with it

@@ -222,6 +222,9 @@ void CKaView::OnUpdateMagnitudeScale(CCmdUI* ui) {
 
 void CKaView::resmoothReferences() {
   KaAppServices* app = App();
+  // The references are smoothed with the setting just chosen, not with the
+  // engine's copy of the one before.
+  app->SyncEngineSettings();
   for (int n = 4; n >= 0; --n) {
     auto* input = dynamic_cast<CRefInput*>(app->m_pInputs[6 + n]);
     if (input && input->IsValid() && input->GetChannelMode() != 3) input->Resmooth();

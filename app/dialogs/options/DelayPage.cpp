@@ -42,14 +42,18 @@ void CTabDelayLt::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTabDelayLt::OnSetActive() {
   m_settings.m_lastTab = kOptionsDelay;
-  return CPropertyPage::OnSetActive();
+  const BOOL active = CPropertyPage::OnSetActive();
+  m_fields.Remember(m_hWnd);
+  return active;
 }
+
+BOOL CTabDelayLt::OnKillActive() { return m_fields.Take(*this); }
 
 void CTabDelayLt::OnAssignPreset(UINT id) {
   if ((id - kAssignFirst) % 2 != 0) return;  // the buttons are 303, 305 ... 311
-  if (!UpdateData(TRUE)) return;
+  if (!m_fields.Take(*this)) return;
   m_presets[(id - kAssignFirst) / 2] = m_delay;
-  UpdateData(FALSE);
+  m_fields.Show(*this);
 }
 
 void CTabDelayLt::OnClearDelay() {
@@ -58,7 +62,7 @@ void CTabDelayLt::OnClearDelay() {
 }
 
 BOOL CTabDelayLt::OnApply() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!m_fields.Take(*this)) return FALSE;
   const int channel = ::IsDlgButtonChecked(m_hWnd, kLeft) == BST_CHECKED ? 0 : 1;
   m_changed = m_delay != m_settings.m_delayTime || m_increment != m_settings.m_delayIncrement || channel != m_settings.m_delayChannel;
   for (int i = 0; i < 5; ++i) m_changed = m_changed || m_presets[i] != m_presetTimes[i];

@@ -2,6 +2,8 @@
 // five delay presets F6..F10 and the step of the delay spinner.
 #pragma once
 
+#include "PageFields.h"
+
 #include <afx/CPropertyPage.h>
 
 struct KaSettings;
@@ -18,12 +20,14 @@ protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnSetActive() override;
+  BOOL OnKillActive() override;
   BOOL OnApply() override;
   void OnAssignPreset(UINT id);
   void OnClearDelay();
   DECLARE_MESSAGE_MAP()
 
 private:
+  PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   KaSettings& m_settings;
   float* m_presetTimes;
   float m_delay = 0;

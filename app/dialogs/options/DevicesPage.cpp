@@ -122,8 +122,12 @@ void CTabDevice::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTabDevice::OnSetActive() {
   S().m_lastTab = kOptionsDevices;
-  return CPropertyPage::OnSetActive();
+  const BOOL active = CPropertyPage::OnSetActive();
+  m_fields.Remember(m_hWnd);
+  return active;
 }
+
+BOOL CTabDevice::OnKillActive() { return m_fields.Take(*this); }
 
 void CTabDevice::FillBitsLists() {
   FillBits(m_hWnd, kInBits, false, m_host, m_host.InputBits());
@@ -158,12 +162,12 @@ void CTabDevice::OnOutBitsChanged() {
 }
 
 void CTabDevice::OnReceivePc() {
-  UpdateData(TRUE);
+  m_fields.Take(*this);
   UpdateControlStates();
 }
 
 void CTabDevice::OnOldWaveFormat() {
-  UpdateData(TRUE);
+  m_fields.Take(*this);
   S().m_bWaveOldFormat = m_oldFormat;
   m_host.DevicesChanged();
   FillBitsLists();
@@ -178,7 +182,7 @@ void CTabDevice::OnAdvanced() {
 }
 
 BOOL CTabDevice::OnApply() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!m_fields.Take(*this)) return FALSE;
   KaSettings& s = S();
   char names[4][32];
   const int lists[4] = {kWaveIn, kWaveOut, kMidiIn, kMidiOut};

@@ -5,6 +5,8 @@
 
 #include "OptionsHost.h"
 
+#include "PageFields.h"
+
 #include <afx/CPropertyPage.h>
 #include <afx/SettledChoices.h>
 
@@ -23,6 +25,7 @@ protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnSetActive() override;
+  BOOL OnKillActive() override;
   BOOL OnApply() override;
   void OnWaveInChanged();
   void OnWaveOutChanged();
@@ -34,6 +37,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   KaSettings& S() { return m_host.Settings(); }
   void FillBitsLists();
   void UpdateControlStates();

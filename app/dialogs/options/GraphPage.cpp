@@ -97,7 +97,9 @@ void CTabGraphLt::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTabGraphLt::OnSetActive() {
   S().m_lastTab = kOptionsGraph;
-  return CPropertyPage::OnSetActive();
+  const BOOL active = CPropertyPage::OnSetActive();
+  m_fields.Remember(m_hWnd);
+  return active;
 }
 
 void CTabGraphLt::OnPhaseDisplayChanged() {
@@ -117,12 +119,12 @@ bool CTabGraphLt::RangesValid() {
 }
 
 BOOL CTabGraphLt::OnKillActive() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!m_fields.Take(*this)) return FALSE;
   return RangesValid() ? TRUE : FALSE;
 }
 
 BOOL CTabGraphLt::OnApply() {
-  if (!UpdateData(TRUE) || !RangesValid()) return FALSE;
+  if (!m_fields.Take(*this) || !RangesValid()) return FALSE;
   const bool transfer = m_host.IsTransferMode() != 0;
   float& levelMax = transfer ? S().m_yTransferMax : S().m_yNormalMax;
   float& levelMin = transfer ? S().m_yTransferMin : S().m_yNormalMin;

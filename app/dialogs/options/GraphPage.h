@@ -3,6 +3,8 @@
 // the level and zoom commands, the octave-bar style and the display switches.
 #pragma once
 
+#include "PageFields.h"
+
 #include <afx/CPropertyPage.h>
 #include <afx/CString.h>
 
@@ -32,6 +34,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   // The stored phase pair of the display the page shows (group delay, else
   // unwrapped, else wrapped).
   float* PhaseMaxSetting();

@@ -200,8 +200,12 @@ BOOL CTabInputLt::OnSetActive() {
     FillRateList();
     ShowResolution();
   }
-  return CPropertyPage::OnSetActive();
+  const BOOL active = CPropertyPage::OnSetActive();
+  m_fields.Remember(m_hWnd);
+  return active;
 }
+
+BOOL CTabInputLt::OnKillActive() { return m_fields.Take(*this); }
 
 void CTabInputLt::FillFftList() {
   ::SendDlgItemMessageA(m_hWnd, kFft, CB_RESETCONTENT, 0, 0);
@@ -294,18 +298,19 @@ void CTabInputLt::OnFftChanged() {
 }
 
 void CTabInputLt::OnAverageChanged() {
-  UpdateData(TRUE);
+  const bool taken = m_fields.Take(*this);
   for (int channel = 0; channel < 2; ++channel) {
     const int code = SelectedAverage(channel ? kAverage1 : kAverage0);
     if (code == kFast) m_halfLife[channel] = 0.125f;
     if (code == kSlow) m_halfLife[channel] = 1.0f;
   }
   UpdateEnables();
-  UpdateData(FALSE);
+  // After a refused slip the fields stay as they are (its own put back).
+  if (taken) m_fields.Show(*this);
 }
 
 void CTabInputLt::OnPeakHoldClicked(UINT) {
-  UpdateData(TRUE);
+  m_fields.Take(*this);
   UpdateEnables();
 }
 
@@ -318,7 +323,7 @@ void CTabInputLt::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
 }
 
 BOOL CTabInputLt::OnApply() {
-  if (!UpdateData(TRUE)) return FALSE;
+  if (!m_fields.Take(*this)) return FALSE;
   KaSettings& s = S();
   for (int channel = 0; channel < 2; ++channel) {
     m_halfLife[channel] = std::max(m_halfLife[channel], 0.01f);

@@ -5,6 +5,8 @@
 
 #include "OptionsHost.h"
 
+#include "PageFields.h"
+
 #include <afx/CPropertyPage.h>
 #include <afx/SettledChoices.h>
 #include <afx/CString.h>
@@ -33,6 +35,7 @@ protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnSetActive() override;
+  BOOL OnKillActive() override;
   BOOL OnApply() override;
   void OnRateChanged();
   void OnFftChanged();
@@ -42,6 +45,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   KaSettings& S() { return m_host.Settings(); }
   int& ModeFft() { return m_transfer ? S().m_fftTransfer : S().m_fftRta; }
   short& ModeWindow() { return m_transfer ? S().m_windowTrans : S().m_window; }

@@ -65,7 +65,9 @@ void CTabLiveSpec::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTabLiveSpec::OnSetActive() {
   S().m_lastTab = kOptionsSpectrograph;
-  return CPropertyPage::OnSetActive();
+  const BOOL active = CPropertyPage::OnSetActive();
+  m_fields.Remember(m_hWnd);
+  return active;
 }
 
 bool CTabLiveSpec::FrequenciesValid() {
@@ -73,7 +75,7 @@ bool CTabLiveSpec::FrequenciesValid() {
 }
 
 BOOL CTabLiveSpec::OnKillActive() {
-  if (!UpdateData(TRUE) || !FrequenciesValid()) return FALSE;
+  if (!m_fields.Take(*this) || !FrequenciesValid()) return FALSE;
   return HistoryFramesFit(m_host, m_hWnd, kFrames, m_frames) ? TRUE : FALSE;
 }
 
@@ -108,7 +110,7 @@ void CTabLiveSpec::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
 }
 
 BOOL CTabLiveSpec::OnApply() {
-  if (!UpdateData(TRUE) || !FrequenciesValid()) return FALSE;
+  if (!m_fields.Take(*this) || !FrequenciesValid()) return FALSE;
   m_colorMax = std::clamp(m_colorMax, -179.0f, 180.0f);
   m_colorMin = std::clamp(m_colorMin, -180.0f, 179.0f);
   if (m_colorMin > m_colorMax) m_colorMin = m_colorMax - 1.0f;

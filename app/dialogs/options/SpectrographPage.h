@@ -4,6 +4,8 @@
 
 #include "OptionsHost.h"
 
+#include "PageFields.h"
+
 #include <afx/CPropertyPage.h>
 
 class CTabLiveSpec : public CPropertyPage {
@@ -34,6 +36,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   KaSettings& S() { return m_host.Settings(); }
   void PickInto(LONG& colour, int button);
   bool FrequenciesValid();  // Min Frequency below Max Frequency, else reported

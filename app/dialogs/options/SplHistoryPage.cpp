@@ -54,13 +54,15 @@ void CTabLiveSPL::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTabLiveSPL::OnSetActive() {
   S().m_lastTab = kOptionsSplHistory;
-  return CPropertyPage::OnSetActive();
+  const BOOL active = CPropertyPage::OnSetActive();
+  m_fields.Remember(m_hWnd);
+  return active;
 }
 
 bool CTabLiveSPL::RangeValid() { return RangeInOrder(m_host, m_min, m_max, "Max must be greater than Min in Y Range"); }
 
 BOOL CTabLiveSPL::OnKillActive() {
-  if (!UpdateData(TRUE) || !RangeValid()) return FALSE;
+  if (!m_fields.Take(*this) || !RangeValid()) return FALSE;
   return HistoryFramesFit(m_host, m_hWnd, kFrames, m_frames) ? TRUE : FALSE;
 }
 
@@ -80,7 +82,7 @@ void CTabLiveSPL::OnSolid() {
 }
 
 BOOL CTabLiveSPL::OnApply() {
-  if (!UpdateData(TRUE) || !RangeValid()) return FALSE;
+  if (!m_fields.Take(*this) || !RangeValid()) return FALSE;
   const bool differs = m_max != RoundToWhole(S().m_splHistoryMaxDb) ||
                        m_min != RoundToWhole(S().m_splHistoryMinDb) || m_frames != S().m_splHistoryFrames;
   if (differs || m_changed) {

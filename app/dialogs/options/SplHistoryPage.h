@@ -4,6 +4,8 @@
 
 #include "OptionsHost.h"
 
+#include "PageFields.h"
+
 #include <afx/CPropertyPage.h>
 
 class CTabLiveSPL : public CPropertyPage {
@@ -28,6 +30,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   KaSettings& S() { return m_host.Settings(); }
   void ShowSummary();
   bool RangeValid();  // Min below Max, else reported

@@ -50,11 +50,13 @@ void CTabZoomLt::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTabZoomLt::OnSetActive() {
   m_settings.m_lastTab = kOptionsZoom;
-  return CPropertyPage::OnSetActive();
+  const BOOL active = CPropertyPage::OnSetActive();
+  m_fields.Remember(m_hWnd);
+  return active;
 }
 
 bool CTabZoomLt::ReadAndValidate(float maxima[4]) {
-  if (!UpdateData(TRUE)) return false;
+  if (!m_fields.Take(*this)) return false;
   const float nyquist = static_cast<float>(m_sampleRate) * 0.5f;
   bool valid = true;
   for (int k = 0; k < 4; ++k) {
@@ -99,7 +101,7 @@ BOOL CTabZoomLt::OnApply() {
 }
 
 void CTabZoomLt::OnPhaseTracks() {
-  UpdateData(TRUE);
+  m_fields.Take(*this);
   m_settings.m_phaseZoomMin = m_settings.m_transferZoomMin;
   m_settings.m_phaseZoomMax = m_settings.m_transferZoomMax;
   m_settings.m_bPhaseFollowsTransfer = m_phaseTracks;
@@ -107,7 +109,7 @@ void CTabZoomLt::OnPhaseTracks() {
 }
 
 void CTabZoomLt::OnSpectrographTracks() {
-  UpdateData(TRUE);
+  m_fields.Take(*this);
   m_settings.m_spectroMinY = m_settings.m_xZoomMin;
   m_settings.m_spectroMaxY = m_settings.m_xZoomMax;
   m_settings.m_bSpecFollowsRta = m_spectrographTracks;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <KaSettings.h>
+#include "PageFields.h"
+
 #include <afx/CPropertyPage.h>
 #include <afx/CString.h>
 
@@ -38,6 +40,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   // Reads the controls and checks every minimum against its maximum
   // (telling the user when one is not below it).
   bool ReadAndValidate(float maxima[4]);

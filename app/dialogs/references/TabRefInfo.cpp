@@ -151,6 +151,9 @@ void CTabRefInfo::OnLoadAll() {
 }
 
 void CTabRefInfo::OnSaveAll() {
+  // The file holds what the page shows: the comments and offsets typed here go
+  // into the registers first.
+  if (!ApplyEdits()) return;
   CFileDlgCom dialog(FALSE, "rgp", "*.rgp", kRefFileDialogFlags, kGroupFileFilter, this);
   UseRefDialogTemplate(dialog, "SAVEFILECOMMENT", m_host.LastRefDir());
   if (dialog.DoModal() != IDOK) return;

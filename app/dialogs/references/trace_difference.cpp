@@ -23,11 +23,7 @@ std::string StcRating(const std::vector<double>& differences, double maximum) {
       if (deficiency > 8) fits = false;
       if (deficiency > 0) sum += deficiency;
     }
-    if (fits && sum <= 32) {
-      char text[32];
-      std::snprintf(text, sizeof text, "STC = %.0f dB", e + 16);
-      return text;
-    }
+    if (fits && sum <= 32) return readout::Format("STC = %.0f dB", e + 16);
   }
   return "STC = ?";
 }

@@ -138,6 +138,10 @@ TEST(TraceDifference, StcRatingFitsTheContourFromTheTop) {
   bands[5] -= 9;
   EXPECT_EQ(StcRating(bands, maximum), "STC = 43 dB");
   EXPECT_EQ(StcRating({1, 2, 3}, 3), "STC = ?");
+  // A fit just below zero reads as zero, without a sign.
+  for (double& b : bands) b -= 46.1;
+  bands[5] += 9;
+  EXPECT_EQ(StcRating(bands, maximum - 46.1), "STC = 0 dB");
   // The rating is given only for the third-octave table's points from 125 Hz to 4 kHz.
   std::vector<double> x, y1, y2;
   for (int i = 0; i < 31; ++i) {

@@ -118,8 +118,9 @@ TEST_F(DialogKeysInProgram, EnterOnClearClearsTheDelayAndEnterElsewherePressesOk
 
 // A field emptied, then the check box that disables the field clicked with
 // Space: the page reads its fields first, the field check fails on the
-// emptied one ("Please enter an integer.") and gives it the focus, and the
-// page then disables it. Each key of the sheet still works after the box.
+// emptied one ("Please enter an integer.") and gives it the focus with its
+// last good value shown again, and the page then disables it. Each key of the
+// sheet still works after the box; OK takes the value shown.
 TEST_F(DialogKeysInProgram, EveryKeyWorksAfterAFieldCheckFailedOnAFieldDisabledAfterIt) {
   FrameTestApp& a = *app;
   ASSERT_TRUE(a.IsSpectrumMode());
@@ -147,10 +148,10 @@ TEST_F(DialogKeysInProgram, EveryKeyWorksAfterAFieldCheckFailedOnAFieldDisabledA
          HWND focus = ::GetFocus();
          EXPECT_TRUE(Usable(focus) && ::IsChild(sheet, focus)) << "the focus is nowhere";
        }},
-      {"Enter presses OK, whose field check fails again", VK_RETURN, 0,
+      {"Enter presses OK, which takes the value shown", VK_RETURN, 0,
        [](HWND sheet, HWND, int boxes) {
-         EXPECT_TRUE(::IsWindowVisible(sheet));
-         EXPECT_EQ(boxes, 1);
+         EXPECT_FALSE(::IsWindowVisible(sheet));
+         EXPECT_EQ(boxes, 0);
        }},
       {"a label's mnemonic moves the focus", 0, VK_MENU, nullptr},
   };
@@ -171,6 +172,7 @@ TEST_F(DialogKeysInProgram, EveryKeyWorksAfterAFieldCheckFailedOnAFieldDisabledA
           ::SetFocus(box);
           if (!Usable(field)) PressKey(VK_SPACE);  // the field enabled
           ASSERT_TRUE(Usable(field));
+          const std::string good = katesting::ItemText(page, p.field);
           SetItemText(page, p.field, "");
           ::SetFocus(box);
           const int before = ::W32MessageBoxCount();
@@ -180,6 +182,7 @@ TEST_F(DialogKeysInProgram, EveryKeyWorksAfterAFieldCheckFailedOnAFieldDisabledA
           ::W32GetMessageBoxRecord(before, &shown);
           EXPECT_EQ(shown.text.rfind("Please enter ", 0), 0u) << shown.text;
           EXPECT_FALSE(::IsWindowEnabled(field));
+          EXPECT_EQ(katesting::ItemText(page, p.field), good);
           PressKey(k.key ? k.key : p.mnemonic, k.modifier);
           if (k.check) {
             k.check(sheet, page, ::W32MessageBoxCount() - before - 1);

@@ -106,10 +106,12 @@ TEST_F(FrameReadouts, ReferenceLabelAndWeighting) {
   EXPECT_EQ(frame->Control(kBottomBar, 32846)->m_textColor, Scheme(scheme_slot::kGrid));
 }
 
-// The active reference (a usable trace of reference C) colours the bottom
-// bar's reference label and comment through the frame's answer.
-TEST_F(FrameReadouts, ActiveReferenceColoursTheReferenceLabel) {
+// The bottom bar's register label and comment keep the active group's colour
+// whatever trace is active: a usable trace of reference C in front, then the
+// live trace again.
+TEST_F(FrameReadouts, RegisterLabelKeepsTheActiveGroupsColour) {
   MakeFrame();
+  app.m_refGroup = 2;
   CRefInput reference(&app.m_engineHost);
   CKaTrace trace(&app.m_engineHost);
   trace.flags = 1;
@@ -123,7 +125,10 @@ TEST_F(FrameReadouts, ActiveReferenceColoursTheReferenceLabel) {
   trace.graphs = 0;  // in no graph: not usable, the live trace is active again
   app.SetActiveRef(0);
   EXPECT_NE(app.GetActiveRef(), scheme_slot::kRefA + 2);
+  for (UINT id : {32846u, 32794u})
+    EXPECT_EQ(frame->Control(kBottomBar, id)->m_textColor, Scheme(scheme_slot::kRefA + 2)) << id;
   app.m_pTraces[scheme_slot::kRefA + 2] = nullptr;
+  app.m_refGroup = -1;
 }
 
 TEST_F(FrameReadouts, LocatorStatusProgressAndButton) {

@@ -10,6 +10,7 @@
 #include <ColorPage.h>
 #include <ColorSchemeDlg.h>
 #include <AdvancedDeviceDlg.h>
+#include <DelayPage.h>
 #include <DevicesPage.h>
 #include <GraphPage.h>
 #include <InputPage.h>
@@ -59,6 +60,30 @@ void WithPage(ProgramWithDialogs& test, UINT command, int id, const std::functio
   });
   test.Command(command);
   EXPECT_TRUE(seen) << "no page with control " << id;
+}
+
+// Types a text into a field of a page, as the user does with the field in the focus.
+void TypeInto(HWND page, int id, const char* text) {
+  ::SetFocus(::GetDlgItem(page, id));
+  katesting::PumpPending();
+  SetItemText(page, id, text);
+}
+
+// Leaves the focused field by Tab.
+void LeaveByTab() {
+  ::W32InjectKey(VK_TAB, TRUE);
+  ::W32InjectKey(VK_TAB, FALSE);
+  PumpAsTheModalLoop();
+}
+
+// A click on the sheet's OK button; whether the sheet is still open after it.
+bool ClickOkStaysOpen(HWND sheet) {
+  HWND ok = ::GetDlgItem(sheet, IDOK);
+  RECT r{};
+  ::GetClientRect(ok, &r);
+  katesting::Click(ok, r.right / 2, r.bottom / 2);
+  katesting::PumpPending();
+  return ::IsWindow(sheet) && ::IsWindowVisible(sheet);
 }
 
 // Zoom: presets with a "Nyquist" maximum, the minimum-below-maximum check,
@@ -729,23 +754,14 @@ TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
     bool open = false;
     WithPage(*this, CKaView::kCmdOptionsLocator, CLocatorLt::kSpeed, [&](HWND sheet, HWND page) {
       HWND field = ::GetDlgItem(page, c.field);
-      ::SetFocus(field);
-      katesting::PumpPending();
-      SetItemText(page, c.field, c.typed);
+      TypeInto(page, c.field, c.typed);
       if (c.tab) {
-        ::W32InjectKey(VK_TAB, TRUE);
-        ::W32InjectKey(VK_TAB, FALSE);
-        PumpAsTheModalLoop();
+        LeaveByTab();
         EXPECT_NE(::GetFocus(), field);
         EXPECT_EQ(katesting::ItemText(page, c.field), c.typed);
         EXPECT_EQ(boxes.count(), 0);
       }
-      HWND ok = ::GetDlgItem(sheet, IDOK);
-      RECT r{};
-      ::GetClientRect(ok, &r);
-      katesting::Click(ok, r.right / 2, r.bottom / 2);
-      katesting::PumpPending();
-      open = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+      open = ClickOkStaysOpen(sheet);
       if (!open) return;
       EXPECT_EQ(::GetFocus(), field);
       EXPECT_EQ(katesting::ItemText(page, CLocatorLt::kSpeed), "1127.4");
@@ -786,6 +802,50 @@ TEST_F(OptionsInProgram, LocatorPageRefusesASlipInTheSpeedOrTemperature) {
     PressButton(sheet, IDOK);
   });
   EXPECT_NEAR(a.m_speedOfSound, 2000.0f, 0.1f);
+}
+
+// Every options page refuses a slip as the Impulse / Locator page does: left by Tab it stays as typed, a click
+// on OK tells it once and keeps the sheet open with the field in the focus showing its last good value again,
+// and a second OK takes that value.
+TEST_F(OptionsInProgram, EveryPageShowsTheLastGoodValueAfterARefusedSlip) {
+  struct Case {
+    UINT command;
+    int field;
+    const char* typed;
+    int enabledBy;  // a check box that enables the field first, or 0
+  };
+  const Case cases[] = {{CKaView::kCmdOptionsDelay, CTabDelayLt::kDelay, "999", 0},
+                        {CKaView::kCmdOptionsZoom, 108, "abc", 0},
+                        {CKaView::kCmdOptionsGraph, CTabGraphLt::kShiftStep, "abc", 0},
+                        {CKaView::kCmdOptionsSpectrograph, CTabLiveSpec::kFrames, "0", 0},
+                        {CKaView::kCmdOptionsSplHistory, CTabLiveSPL::kFrames, "abc", 0},
+                        {CKaView::kCmdOptionsInput, CTabInputLt::kOffset0, "abc", 0},
+                        {CKaView::kCmdOptionsDevices, CTabDevice::kChannel, "99", CTabDevice::kReceivePc}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + ": " + c.typed);
+    katesting::MessageBoxes boxes;
+    bool open = false, closed = false;
+    WithPage(*this, c.command, c.field, [&](HWND sheet, HWND page) {
+      if (c.enabledBy) katesting::ClickButton(page, c.enabledBy);
+      HWND field = ::GetDlgItem(page, c.field);
+      ASSERT_TRUE(::IsWindowEnabled(field));
+      const std::string good = katesting::ItemText(page, c.field);
+      TypeInto(page, c.field, c.typed);
+      LeaveByTab();
+      EXPECT_NE(::GetFocus(), field);
+      EXPECT_EQ(katesting::ItemText(page, c.field), c.typed);
+      EXPECT_EQ(boxes.count(), 0);
+      open = ClickOkStaysOpen(sheet);
+      if (!open) return;
+      EXPECT_EQ(::GetFocus(), field);
+      EXPECT_EQ(katesting::ItemText(page, c.field), good);
+      closed = !ClickOkStaysOpen(sheet);
+      if (!closed) PressButton(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(closed) << "the last good value taken";
+    EXPECT_EQ(boxes.count(), 1);
+  }
 }
 
 // Input given before a modal sheet opened acts on nothing under it: a click on the "Delay" label opens the

@@ -1345,6 +1345,42 @@ TEST_F(PrintingInProgram, PrintedHistoryDisplaysCarryTheScreensHistory) {
   }
 }
 
+// Without a level calibration the printed SPL history carries its warning in the printing scheme's colours, as
+// the page's headlines: the cursor colour on the plot colour, not white on black.
+TEST_F(PrintingInProgram, PrintedSplWarningTakesThePrintingColours) {
+  Stop();
+  app.emplace();
+  StartProgram(*app, "");  // the loopback's noise
+  FrameTestApp& a = *app;
+  a.m_bShowCustom = 0;
+  a.m_engDB = 0.0f;
+  COLORREF* print = a.m_pPrintScheme->m_colors;
+  for (int i = 0; i < kSchemeColors; ++i) print[i] = RGB(40 + i, 40 + i, 40 + i);
+  const COLORREF plot = RGB(235, 235, 235), cursor = RGB(170, 20, 20);
+  print[9] = plot;
+  print[11] = cursor;
+  Command(CKaView::kCmdShowSplHistory);
+  ASSERT_TRUE(a.ShowsSplHistory());
+  Command(CKaView::kCmdGenerate);
+  Command(CKaView::kCmdAnalyzerOnOff);
+  katesting::PumpFor(2000);
+  ASSERT_FALSE(a.IsEngCalibrated());
+  const PageImage page = PrintPage(*this);
+  ASSERT_FALSE(page.rgb.empty());
+  const std::vector<RECT> boxes = PlotBoxes(page, plot);
+  ASSERT_EQ(boxes.size(), 2u);
+  const RECT history = boxes[Above(a.m_pView, a.m_pView->GetPage1()->GetSplHistGraph(), a.m_pView->GetPage1()->GetRtaGraph()) ? 0 : 1];
+  size_t ink = 0, white = 0;
+  for (long y = history.top; y <= history.top + (history.bottom - history.top) / 4; ++y)
+    for (long x = history.left; x <= history.right; ++x) {
+      const COLORREF c = page.At(static_cast<size_t>(x), static_cast<size_t>(y));
+      ink += c == cursor;
+      white += c == RGB(255, 255, 255);
+    }
+  EXPECT_GT(ink, 50u) << "the warning in the cursor colour";
+  EXPECT_EQ(white, 0u) << "white letters";
+}
+
 // Print Window takes the window the user chose it on: the RTA's peak holds,
 // which the dialog held past their hold time, stand above the bars in the
 // picture as they did on the screen.

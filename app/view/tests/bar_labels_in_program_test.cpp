@@ -98,6 +98,31 @@ TEST_F(BarLabelsInProgram, ImportKeepsTheActiveGroupsColour) {
   EXPECT_EQ(app.GetActiveRefColor(), GroupColour(1));
 }
 
+// The active register's label and comment on the bottom bar are drawn in their group's colour whatever trace
+// is in front: after a change into transfer mode (from the RTA, from impulse mode) the live transfer function
+// is, and the label and comment keep the group's colour as "Wt:" beside them does.
+TEST_F(BarLabelsInProgram, RegisterLabelKeepsItsGroupsColourIntoTransferMode) {
+  ASSERT_EQ(app.m_pCurrentScheme->m_activeType, 1);  // the colour is the text's
+  RunWithNoise(300);
+  Command(CKaView::kCmdControlTransfer);
+  Pump(600);
+  Command(CKaView::kCmdSelectCaptureA + 1);  // B
+  ASSERT_EQ(app.m_refGroup, 1);
+  for (const UINT away : {CKaView::kCmdControlRta, CKaView::kCmdControlImpulse}) {
+    SCOPED_TRACE(away == CKaView::kCmdControlRta ? "from the RTA" : "from impulse mode");
+    Command(away);
+    Pump(300);
+    Command(CKaView::kCmdControlTransfer);
+    Pump(300);
+    ASSERT_TRUE(app.IsTransferMode());
+    ASSERT_EQ(BarText(kBottomBar, bar_id::kRefLabel), "B1");
+    EXPECT_NE(app.GetActiveRefColor(), GroupColour(1)) << "the live trace is in front";
+    EXPECT_EQ(TextColour(bar_id::kRefLabel), GroupColour(1));
+    EXPECT_EQ(TextColour(bar_id::kRefComment), GroupColour(1));
+    EXPECT_EQ(TextColour(bar_id::kWeightLabel), GroupColour(1));
+  }
+}
+
 // A scale change after a preset load marks the preset modified, whether by
 // key 8 (1/6 octave), the Scale spinner or the scale menu; a load clears it.
 TEST_F(BarLabelsInProgram, ScaleChangeMarksTheLoadedPreset) {

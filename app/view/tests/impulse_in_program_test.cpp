@@ -7,6 +7,7 @@
 #include <Graphs.h>
 #include <ImpulseDrawing.h>
 #include <KaDoc.h>
+#include <LocatorPage.h>
 #include <ka_trace.h>
 #include <note_table.h>
 #include <plugins/wizard_app.h>
@@ -287,6 +288,34 @@ TEST_F(ImpulseInProgram, ALockedCursorSetByMessageReadsWithItsSign) {
   EXPECT_EQ(ViewState().lockedText, " 10.00 ms(3.44 m), 0%" + sign);
   EXPECT_EQ(BarText(kTopBar, bar_id::kCursorReadout).rfind(ViewState().lockedText, 0), 0u)
       << BarText(kTopBar, bar_id::kCursorReadout);
+}
+
+// A distance unit chosen on the Impulse / Locator page shows at once in the cursor read-out, where the
+// locked cursor stands, without a move of the cursor.
+TEST_F(ImpulseInProgram, TheReadoutTakesTheDistanceUnitAtOnce) {
+  app.m_yStyle = 1;
+  app.m_bUnitsInFeet = 0;
+  RecordImpulse();
+  ::SendMessage(view->m_hWnd, WM_KA_SETLOCKEDCURSORS, 10, MAKELPARAM(0, 0));
+  katesting::PumpPending();
+  ASSERT_EQ(ViewState().lockedText.rfind(" 10.00 ms(3.44 m),", 0), 0u) << ViewState().lockedText;
+  for (const bool feet : {true, false}) {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+      ASSERT_NE(sheet, nullptr);
+      HWND page = sheet->GetActivePage()->m_hWnd;
+      PressButton(page, feet ? CLocatorLt::kFeet : CLocatorLt::kMeters);
+      sheet->PressButton(IDOK);
+    });
+    Command(CKaView::kCmdOptionsLocator);
+    katesting::PumpPending();
+    ASSERT_EQ(app.m_bUnitsInFeet != 0, feet);
+    const std::string expected = feet ? " 10.00 ms(11' 3\")," : " 10.00 ms(3.44 m),";
+    EXPECT_EQ(ViewState().lockedText.rfind(expected, 0), 0u) << ViewState().lockedText;
+    EXPECT_EQ(BarText(kTopBar, bar_id::kCursorReadout).rfind(expected, 0), 0u)
+        << BarText(kTopBar, bar_id::kCursorReadout);
+  }
 }
 
 // Ctrl+Left and Ctrl+Right step the locked cursor one plot column, near the

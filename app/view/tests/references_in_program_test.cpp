@@ -19,8 +19,10 @@
 #include <ref_file_writer.h>
 #include <ref_group.h>
 #include <ref_input.h>
+#include <transfer_math.h>
 #include <win32/controls.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -765,6 +767,54 @@ TEST_F(ReferencesInProgram, DetailsPageOpensTheTraceEditorAfterTheSheet) {
   katesting::PumpPending();
 }
 
+// The trace editor works on the raw trace and gives the smoothing back when it closes: every transfer
+// reference is then smoothed as the live trace again, whether the editor was closed or escaped.
+TEST_F(ReferencesInProgram, ReferencesAreSmoothedAgainWhenTheTraceEditorCloses) {
+  RunWithNoise(200);
+  Command(CKaView::kCmdControlTransfer);
+  Command(CKaView::kCmdSmoothingNone + 2);  // 5 Pt
+  Pump(600);
+  Command(32919);  // A1
+  Command(32920);  // B1
+  // Jagged traces, as a measurement's above a few kHz: every other band 3 dB up.
+  for (int group : {0, 1}) {
+    CRefRegister& reg = Reg(1, group, 0);
+    ASSERT_TRUE(reg.HoldsTrace());
+    for (size_t i = 0; i < reg.magnitude.size(); ++i) reg.magnitude[i] += i % 2 ? 3.0 : -3.0;
+    view->loadRefRegister(group, &reg);
+  }
+  auto smoothedAsLive = [&](int group) {
+    CRefInput* input = app.RefInput(group);
+    const int n = input->GetNumBins();
+    const double* raw = input->GetMagnitude(0, 0, 0);
+    const double* shown = input->GetMagnitude(1, 0, 0);
+    std::vector<double> expected(static_cast<size_t>(n));
+    Smooth(raw, expected.data(), n, 2);
+    return std::equal(expected.begin(), expected.end(), shown) && !std::equal(raw, raw + n, shown);
+  };
+  ASSERT_TRUE(smoothedAsLive(0));
+  for (UINT close : {UINT(WM_CLOSE), UINT(IDCANCEL)}) {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      auto* sheet = static_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dialog));
+      ASSERT_NE(sheet, nullptr);
+      sheet->SetActivePage(1);
+      katesting::PressButton(sheet->GetPage(1)->m_hWnd, CTabRefDetails::kEdit);
+    });
+    Command(CKaView::kCmdRefInfo);
+    CRefTraceEditorDlg* editor = CRefTraceEditorDlg::OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(app.m_smoothingType, 0);
+    if (close == WM_CLOSE) ::SendMessageA(editor->m_hWnd, WM_CLOSE, 0, 0);
+    else ::SendMessageA(editor->m_hWnd, WM_COMMAND, IDCANCEL, 0);  // Escape
+    katesting::PumpPending();
+    ASSERT_EQ(CRefTraceEditorDlg::OpenEditor(), nullptr);
+    EXPECT_EQ(app.m_smoothingType, 2);
+    EXPECT_TRUE(smoothedAsLive(0)) << "closed by " << (close == WM_CLOSE ? "the close box" : "Escape");
+    EXPECT_TRUE(smoothedAsLive(1));
+  }
+}
+
 // "Wt:" names a weighting curve for the active reference: the dialog offers
 // "None" and the loaded curves with the input's curve preselected; OK names
 // the curve for the input and the register and shows it on the bar without
@@ -865,6 +915,33 @@ TEST_F(ReferencesInProgram, SaveGroupTellsWhenTheFileCannotBeWritten) {
   EXPECT_EQ(app.shown[0], "Error saving \"" + path + "\"\n");
   EXPECT_TRUE(Reg(0, 0, 0).HoldsTrace());
   EXPECT_FALSE(app.m_bBusy);
+}
+
+// Save All writes what the general page shows: a comment typed there and not yet taken by leaving the page
+// goes into the group file, so a later Load All brings it back even when the sheet was cancelled.
+TEST_F(ReferencesInProgram, SaveAllTakesTheGeneralPageEditsFirst) {
+  RunWithNoise(600);
+  Command(32919);  // A1
+  ASSERT_TRUE(Reg(0, 0, 0).HoldsTrace());
+  const std::string path = dir + "/day.rgp";
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    if (CPropertySheet* sheet = InfoSheet(dialog)) {
+      katesting::SetItemText(sheet->GetPage(0)->m_hWnd, 248, "Kick drum");
+      katesting::PressButton(sheet->GetPage(0)->m_hWnd, CTabRefInfo::kSaveAll);
+      sheet->PressButton(IDCANCEL);
+      return;
+    }
+    katesting::SetItemText(dialog, edt1, path);
+    katesting::PressButton(dialog, IDOK);
+  });
+  Command(CKaView::kCmdRefInfo);
+  EXPECT_STREQ(Reg(0, 0, 0).trace.comment, "Kick drum");
+  view->eraseAllRefs(0);
+  ASSERT_FALSE(Reg(0, 0, 0).HoldsTrace());
+  app.loadrefs(path.c_str());
+  ASSERT_TRUE(Reg(0, 0, 0).HoldsTrace());
+  EXPECT_STREQ(Reg(0, 0, 0).trace.comment, "Kick drum");
 }
 
 // On a details page, a save into a folder that does not exist says so and the

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,6 +328,58 @@ TEST_F(LevelsInProgram, UncalibratedLogsToldOnceTheFrameIsDone) {
   a.m_hTimedProgress = nullptr;
   ::DestroyWindow(progress);
   std::remove(splLog.c_str());
+  std::remove(leqLog.c_str());
+}
+
+// A timed LEQ log is written whole, with its header, or not at all: a measurement that ends after Full Scale
+// Calibration's notice, before any line was written, leaves no log; one that ends calibrated before its first
+// interval writes the header before its cumulative values.
+TEST_F(LevelsInProgram, LeqLogIsWrittenWholeOrNotAtAll) {
+  FrameTestApp& a = *app;
+  const std::string leqLog = test_registry::folder() + "/leq-whole.txt";
+  std::remove(leqLog.c_str());
+  a.m_engDB = 100.0f;
+  a.m_logTimePeriod = 3600;  // no interval ends within the test
+  std::snprintf(a.m_logFilePath, sizeof a.m_logFilePath, "%s", leqLog.c_str());
+  RunAnalyzerWithNoise(*this);
+  CSplMeter* meter = a.SplMeter();
+  ASSERT_NE(meter, nullptr);
+  auto measureAndEnd = [&](const std::function<void()>& during) {
+    const HWND progress = PendTimedLeqLog(a, false, 0, 60);
+    a.m_bLogGenTrigger = 0;
+    a.m_bLeqArmed = 1;
+    meter->logHeader = true;  // as the settings dialog arms it
+    meter->intervalStart = w32_time(nullptr);
+    katesting::PumpFor(1500);  // fixed: frames into the measurement's statistics
+    EXPECT_GT(meter->whole.count, 0);
+    during();
+    a.m_timedStop = w32_time(nullptr) - 1;
+    EXPECT_TRUE(katesting::PumpForUntil([&] { return !a.m_bLeqArmed; }));
+    a.m_timedStart = a.m_timedStop = 0;
+    a.m_hTimedProgress = nullptr;
+    ::DestroyWindow(progress);
+  };
+
+  const size_t told = a.shown.size();
+  measureAndEnd([&] {
+    ModalHandlers modals;
+    modals.on(439, [&](HWND dialog) { PressButton(dialog, 1630); });
+    Command(CKaView::kCmdSplReadout);
+    ASSERT_EQ(a.m_engDB, 0.0f);
+    ASSERT_TRUE(katesting::PumpForUntil([&] { return a.shown.size() > told; }));
+    EXPECT_EQ(a.shown.back(), "The LEQ log \"" + leqLog + "\" is not written while the input is not calibrated for SPL.");
+  });
+  EXPECT_FALSE(std::ifstream(leqLog).good()) << ReadFile(leqLog);
+
+  a.m_engDB = 100.0f;
+  a.RecalcCalibration();
+  measureAndEnd([] {});
+  const std::vector<std::string> lines = Split(ReadFile(leqLog), "\n");
+  ASSERT_GE(lines.size(), 6u) << ReadFile(leqLog);
+  EXPECT_EQ(lines[0], ";LEQ");
+  EXPECT_EQ(lines[2].rfind(";Date_____", 0), 0u);
+  EXPECT_EQ(lines[3], ";");
+  EXPECT_EQ(lines[4], ";Cumulative Values");
   std::remove(leqLog.c_str());
 }
 
