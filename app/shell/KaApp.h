@@ -70,8 +70,9 @@ public:
   BOOL IsIdleMessage(MSG* msg) override;  // the running analyzer's steady messages only now and then
   int ExitInstance() override;
   int ActivatePreviousInstance();  // 0: another instance was found and brought to the front
-  // True while the start-up runs: the main frame's close is then remembered
-  // and done once the start is complete.
+  // True while the start-up runs or code serves messages from inside its own
+  // work (PumpMessages): the main frame's close is then remembered and done
+  // once the start is complete, or once that work has returned to the main loop.
   bool PostponeClose();
   // Whether a signal (SIGTERM, SIGINT, SIGHUP) asked the program to close: the
   // close then ends the program whatever it shows.
@@ -360,6 +361,8 @@ public:
   BOOL m_bClassRegistered = 0;
   bool m_bStarting = false;           // InitInstance is under way
   bool m_bCloseWhenStarted = false;   // the main frame was asked to close meanwhile
+  int m_nestedPumps = 0;              // PumpMessages calls under way
+  bool m_bCloseWhenReturned = false;  // the main frame was asked to close under them
   BOOL m_bWindowsNT = 0;
   LONGLONG m_perfFrequency = 0;
   // (The rest of the run state is KaRunState.)

@@ -53,16 +53,29 @@ int CKaApp::AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2)
 }
 
 int CKaApp::PumpMessages(UINT first, UINT last) {
+  // Whatever closes the main window meanwhile (its close box, Alt+F4, File > Exit, the window menu, the window
+  // manager, a signal) only marks the close (PostponeClose): run from here it would take the window and the
+  // document away from under the code that pumps (the continuous delay locator's buffer handling, a device's
+  // wait for its unit). The other messages are still served, a unit's answer among them.
   HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  ++m_nestedPumps;
+  int result = 1;
   MSG msg;
   while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE)) {
-    // A close of the main window waits for the main loop: run from here it would take the window and the
-    // document away from under the code that pumps (the continuous delay locator's buffer handling, a device's
-    // wait for its unit).
-    if (msg.message == WM_QUIT || (msg.message == WM_CLOSE && main && msg.hwnd == main)) return 0;
-    if (!PumpMessage()) return 0;
+    if (msg.message == WM_QUIT || !PumpMessage()) {
+      result = 0;
+      break;
+    }
   }
-  return 1;
+  --m_nestedPumps;
+  if (!m_bCloseWhenReturned) return result;
+  // A waiting close tells the caller to end its work; the outermost pump leaves it to the main loop, which
+  // closes once that work has returned.
+  if (m_nestedPumps == 0) {
+    m_bCloseWhenReturned = false;
+    if (main && ::IsWindow(main)) ::PostMessageA(main, WM_CLOSE, 0, 0);
+  }
+  return 0;
 }
 
 char CKaApp::GroupLetter(int group) { return RefGroupLetter(group); }

@@ -70,9 +70,14 @@ BOOL CKaApp::InitInstance() {
 }
 
 bool CKaApp::PostponeClose() {
-  if (!m_bStarting) return false;
-  m_bCloseWhenStarted = true;
-  _log(128, "CKaApp: close asked during the start, postponed until it is complete\n");
+  if (m_bStarting) {
+    m_bCloseWhenStarted = true;
+    _log(128, "CKaApp: close asked during the start, postponed until it is complete\n");
+    return true;
+  }
+  if (m_nestedPumps == 0) return false;
+  m_bCloseWhenReturned = true;
+  _log(128, "CKaApp: close asked while messages are served from inside other work, postponed until it returns\n");
   return true;
 }
 

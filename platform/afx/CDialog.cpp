@@ -230,6 +230,8 @@ INT_PTR CDialog::DoModal() {
   m_nModalResult = -1;
   CWnd* ownerWnd = owner ? CWnd::FromHandle(owner) : nullptr;
   m_bInModalLoop = TRUE;  // EndDialog in OnInitDialog ends before the loop starts
+  // What the loop disables takes no input while the dialog is being made (its start may serve messages).
+  W32OpenerInputHold hold(owner, openedFrom);
   if (CreateDlgIndirect(data, ownerWnd, instance, m_lpDialogTemplate ? nullptr : m_lpszTemplateName)) {
     if (m_bInModalLoop) {
       ::EndMenu();  // a modal loop closes the menu dropped down first
@@ -241,6 +243,7 @@ INT_PTR CDialog::DoModal() {
         m_hOwnerToEnable = owner;
       }
       W32DisableOpener(m_hWnd, owner, openedFrom);
+      hold.Release();
       W32NotifyModalLoop(m_hWnd, TRUE);
       HWND self = m_hWnd;
       RunModalLoop();

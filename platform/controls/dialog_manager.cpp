@@ -198,9 +198,18 @@ void EnableOwnerAgain(HWND dlg, DialogData *d) {
   if (owner) EnableWindow(owner, TRUE);
 }
 
-INT_PTR RunModal(HWND dlg, HWND parent, HWND openedFrom) {
-  if (!dlg) return -1;
+// Makes a modal dialog (make) over parent and runs its loop; what the loop disables takes no input while the
+// dialog is being made.
+template <class Make>
+INT_PTR RunModal(HWND parent, Make make) {
+  HWND openedFrom = GetActiveWindow();
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+  HWND dlg = nullptr;
+  {
+    W32OpenerInputHold hold(owner, openedFrom);
+    dlg = make();
+  }
+  if (!dlg) return -1;
   return RunModalLoop(dlg, owner, openedFrom);
 }
 
@@ -283,8 +292,7 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
 }
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND parent, DLGPROC proc, LPARAM param) {
-  HWND openedFrom = GetActiveWindow();
-  return RunModal(MakeDialog(instance, tmpl, 0, parent, proc, param, true, TemplateSource{}), parent, openedFrom);
+  return RunModal(parent, [&] { return MakeDialog(instance, tmpl, 0, parent, proc, param, true, TemplateSource{}); });
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
@@ -294,8 +302,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC pr
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return -1;
   }
-  HWND openedFrom = GetActiveWindow();
-  return RunModal(MakeDialog(instance, data, size, parent, proc, param, true, SourceOf(name)), parent, openedFrom);
+  return RunModal(parent, [&] { return MakeDialog(instance, data, size, parent, proc, param, true, SourceOf(name)); });
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -133,6 +133,10 @@ void CookMouse(ThreadQueue &q, const RawInput &in) {
     CheckLeave(q, nullptr, true, in);
     return;
   }
+  if (!capture && OpenerInputHeld(top->handle)) {  // a modal window is being made over it
+    CheckLeave(q, nullptr, true, in);
+    return;
+  }
   if (in.kind == RawInput::MouseButton && in.down && !capture) {
     // A click activates the window also when it stayed its thread's active window while a window of another
     // thread was in front.
@@ -193,6 +197,7 @@ void CookKey(ThreadQueue &q, const RawInput &in) {
   bool sys = alt || in.vk == VK_MENU || in.vk == VK_F10 || !focus;
   HWND target = focus ? focus : q.active.load();
   if (!target) return;
+  if (auto w = FindWindowRecord(target); w && OpenerInputHeld(TopLevelOf(w.get())->handle)) return;
   UINT msg = in.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   UINT scan = 0;
   LPARAM lp = 1 | (static_cast<LPARAM>(scan) << 16);

@@ -139,6 +139,8 @@ int ScreenBits();
 
 // modal_opener.cpp: the window a running modal loop's window was opened from; nullptr when none other.
 HWND OpenedFromOf(HWND modal);
+// Whether the input of this top-level window is held back while a modal window is being made over it.
+bool OpenerInputHeld(HWND top);
 
 // modal_close.cpp: a modal loop of the calling thread starts or has ended (W32NotifyModalLoop).
 void TrackModalLoop(HWND modal, bool entering);

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The application object with its message boxes recorded rather than shown.
@@ -36,7 +37,21 @@ public:
   // program's timers and messages under it.
   std::function<void()> whileBoxOpen;
 
+  // Runs once in the next PumpMessages (code that serves messages from inside its own work): `before` as it
+  // begins, then the messages are served, then `after` with what it returns.
+  struct PumpHook {
+    std::function<void()> before;
+    std::function<void(int)> after;
+  } nextPump;
+
   const char* ProgramFolder() override { return programFolder.empty() ? CKaApp::ProgramFolder() : programFolder.c_str(); }
+  int PumpMessages(UINT first, UINT last) override {
+    PumpHook hook = std::exchange(nextPump, PumpHook{});
+    if (hook.before) hook.before();
+    const int result = CKaApp::PumpMessages(first, last);
+    if (hook.after) hook.after(result);
+    return result;
+  }
 
 protected:
   int RunColorDepthWarning() override {

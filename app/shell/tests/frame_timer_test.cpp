@@ -109,6 +109,24 @@ TEST_F(FrameTimer, MidiExclusiveBufferGoesToTheDeviceHost) {
   EXPECT_EQ(hosts.calls[0], "exclusive sysex");
 }
 
+// A close waiting while code serves messages from inside its work (a device's wait for its unit) holds up none
+// of the others: the unit's answer that the wait needs is still served, and the close comes in the main loop.
+TEST_F(FrameTimer, AUnitsAnswerIsServedWhileACloseWaits) {
+  MakeFrame();
+  hosts.calls.clear();
+  const HWND main = frame->m_hWnd;
+  ::PostMessageA(main, WM_CLOSE, 0, 0);
+  ::PostMessageA(main, MM_MIM_DATA, 0, 0x05C0);
+  EXPECT_EQ(app.PumpMessages(0, 0), 0) << "the waiting close is not told";
+  EXPECT_EQ(hosts.Count("short C0 05 00"), 1);
+  EXPECT_TRUE(::IsWindow(main));
+  EXPECT_EQ(app.PumpMessages(0, 0), 0);  // a wait's next round: still open
+  EXPECT_TRUE(::IsWindow(main));
+  PumpPending();
+  EXPECT_FALSE(::IsWindow(main));
+  frame = nullptr;
+}
+
 TEST_F(FrameTimer, WaveInNoticesAreDrainedAfterTheFirst) {
   MakeFrame();
   app.m_bTurbo = FALSE;

@@ -113,4 +113,33 @@ TEST_F(ModalInDeviceMode, NoOtherWindowTakesAClickAndTheOpenerHasTheKeyboardAfte
   }
 }
 
+// Two presses of a button that opens a dialog in one burst of input (a quick double click, a worn mouse): the
+// dialog reads the unit as it opens, serving messages before its loop disables the window it was opened from,
+// and the second press acts on nothing.
+TEST_F(ModalInDeviceMode, TwoPressesInOneBurstOpenOneDialog) {
+  ASSERT_NE(EnterDeviceMode(), nullptr);
+  for (int id : {kEqRecall, kEqStore}) {
+    SCOPED_TRACE(id == kEqRecall ? "Recall" : "Store");
+    HWND button = GetDlgItem(EqWindow(), id);
+    ASSERT_NE(button, nullptr);
+    POINT at = katesting::CentreOf(button);
+    ClientToScreen(button, &at);
+    int opened = 0;
+    katesting::ModalHandlers handlers;
+    handlers.otherwise([&](HWND modal) {
+      ++opened;
+      ::SendMessageA(modal, WM_COMMAND, IDCANCEL, 0);
+    });
+    for (int press = 0; press < 2; ++press) {
+      W32InjectMouseButton(0, TRUE, at.x, at.y);
+      W32InjectMouseButton(0, FALSE, at.x, at.y);
+    }
+    katesting::PumpPending();
+    EXPECT_EQ(opened, 1);
+    // The window takes a press again once the dialog is closed.
+    katesting::ClickButton(EqWindow(), id);
+    EXPECT_EQ(opened, 2);
+  }
+}
+
 }  // namespace

@@ -16,3 +16,27 @@
 W32_API void W32DisableOpener(HWND modal, HWND owner, HWND openedFrom);
 W32_API void W32EnableOpener(HWND modal);
 W32_API void W32EndOpener(HWND modal);
+
+// While a modal window is being made (its start may wait for a unit and serve messages meanwhile), the mouse
+// and keyboard input of the windows its loop is to disable (the owner, the window it is opened from, the
+// owners of both) is dropped as it will be once they are disabled: a second press of the button that opens
+// it, come before its owner is disabled, acts on nothing. The holds nest; a release ends the latest.
+W32_API void W32HoldOpenerInput(HWND owner, HWND openedFrom);
+W32_API void W32ReleaseOpenerInput();
+
+// The hold for the time of a modal window's making: released by Release() once the loop has disabled what
+// it holds, or at the end of the scope.
+class W32OpenerInputHold {
+public:
+  W32OpenerInputHold(HWND owner, HWND openedFrom) { W32HoldOpenerInput(owner, openedFrom); }
+  ~W32OpenerInputHold() { Release(); }
+  W32OpenerInputHold(const W32OpenerInputHold&) = delete;
+  W32OpenerInputHold& operator=(const W32OpenerInputHold&) = delete;
+  void Release() {
+    if (m_held) W32ReleaseOpenerInput();
+    m_held = false;
+  }
+
+private:
+  bool m_held = true;
+};
