@@ -248,14 +248,36 @@ protected:
     return std::nullopt;
   }
   // The first pixel of a dialog's client area: below its caption bar, inside its border (both found on the screen).
-  POINT ClientOrigin(const katesting::TopWindow& w) {
+  POINT ClientOrigin(const katesting::TopWindow& w) { return FoundClientOrigin(w).value_or(POINT{w.rect.left, w.rect.top}); }
+  // The same, none while the dialog is not painted (no face colour found inside its border and below its caption).
+  std::optional<POINT> FoundClientOrigin(const katesting::TopWindow& w) {
     const katesting::ScreenPicture p = katesting::TakeScreenPicture(display);
     const int midX = (w.rect.left + w.rect.right) / 2, midY = (w.rect.top + w.rect.bottom) / 2;
+    if (w.rect.left < 0 || w.rect.top < 0 || w.rect.right > p.width || w.rect.bottom > p.height) return std::nullopt;
     const uint32_t face = p.at(midX, w.rect.bottom - 6);  // the dialog's face colour
     int x = w.rect.left, y = w.rect.top + 4;
     while (x < midX && p.at(x, midY) != face) ++x;
     while (y < midY && p.at(w.rect.left + 4, y) != face) ++y;
+    if (x >= midX || y >= midY) return std::nullopt;
     return POINT{x, y};
+  }
+  // A click on a control of the dialog of that name, at a place from its client origin, made where the dialog is
+  // when the click is made: looked up afresh, standing still where the window manager put it (two looks a fifth
+  // of a second apart alike) and painted. Made again from a new look until `taken` holds (by default the one
+  // click is enough); whether it held.
+  bool ClickInDialog(const std::string& name, int dx, int dy, const std::function<bool()>& taken = [] { return true; }) {
+    return katesting::XTestClickUntilTaken(display, [&]() -> std::optional<POINT> {
+      const std::optional<katesting::TopWindow> first = Shown(name);
+      if (!first) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const std::optional<katesting::TopWindow> again = Shown(name);
+      if (!again || again->id != first->id) return std::nullopt;
+      const RECT &a = again->rect, &b = first->rect;
+      if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) return std::nullopt;
+      const std::optional<POINT> origin = FoundClientOrigin(*again);
+      if (!origin) return std::nullopt;
+      return POINT{origin->x + dx, origin->y + dy};
+    }, taken);
   }
   // The centres of the device's filter handles in the part of the screen: white squares of 9 to 25 pixels,
   // left to right.
@@ -371,10 +393,10 @@ protected:
   // External Device Information closed by a click on its Close button. Enter would not do: the focus comes back
   // to the button that opened Add External Device (Alt+A when a type was chosen again), and Enter presses it.
   void CloseDeviceInformation() {
-    const katesting::TopWindow info = WaitForWindow("External Device Information ");
-    const POINT client = ClientOrigin(info);
-    katesting::XTestClick(display, client.x + (265 + 44) * 6 / 4, client.y + (169 + 7) * 13 / 8);
-    ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+    WaitForWindow("External Device Information ");
+    ASSERT_TRUE(ClickInDialog("External Device Information ", (265 + 44) * 6 / 4, (169 + 7) * 13 / 8,
+                              [&] { return !Shown("External Device Information "); }))
+        << ShownNames();
   }
   // The unit program on COM 1 and the program started; external-device mode asked for with no device yet, and
   // Yes to adding one: External Device Information is up.
@@ -393,8 +415,7 @@ protected:
   // a picture's name is given), OK.
   void ConfigureD26OnCom1(const katesting::TopWindow& config, const std::string& picture) {
     KeyIn(config, XK_s, true);
-    const POINT client = ClientOrigin(config);
-    katesting::XTestClick(display, client.x + (176 + 5) * 6 / 4, client.y + (66 + 5) * 13 / 8);
+    ASSERT_TRUE(ClickInDialog(config.name, (176 + 5) * 6 / 4, (66 + 5) * 13 / 8)) << ShownNames();
     if (!picture.empty()) Picture(picture);
     KeyIn(config, XK_Return);
     ASSERT_TRUE(Until([&] { return !Shown("Rerizo-Zuvad D26 Configuration"); })) << ShownNames();
@@ -808,8 +829,7 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   ASSERT_TRUE(config.has_value()) << "the EAW was not among the types starting with E: " << captions;
   // Serial (Alt+S) on COM 1, as the unit listens.
   KeyIn(*config, XK_s, true);
-  const POINT client = ClientOrigin(*config);
-  katesting::XTestClick(display, client.x + (100 + 5) * 6 / 4, client.y + (40 + 5) * 13 / 8);
+  ASSERT_TRUE(ClickInDialog(config->name, (100 + 5) * 6 / 4, (40 + 5) * 13 / 8)) << ShownNames();
   Picture("eaw-configuration");
   KeyIn(*config, XK_Return);
   ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
@@ -822,10 +842,9 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   Picture("eaw-mode-on");
 
   // "Sys Control", bottom right in the EQ window, clicked.
-  const POINT eqClient = ClientOrigin(*eq);
-  katesting::XTestClick(display, eqClient.x + (470 + 28) * 6 / 4, eqClient.y + (36 + 6) * 13 / 8);
   std::optional<katesting::TopWindow> control;
-  EXPECT_TRUE(Until([&] { return (control = ShownEndingWith(" System Control Options")).has_value(); }, 60))
+  EXPECT_TRUE(ClickInDialog(eq->name, (470 + 28) * 6 / 4, (36 + 6) * 13 / 8,
+                            [&] { return (control = ShownEndingWith(" System Control Options")).has_value(); }))
       << ShownNames();
   if (!control) return;
   // Pictured once painted whole: two looks a second apart alike.
@@ -837,8 +856,8 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   katesting::ScreenPicture before = general;
   for (const auto& [tab, x] : {std::pair{"crossover", 91}, std::pair{"limiter", 144}, std::pair{"general", 35}}) {
     SCOPED_TRACE(tab);
-    katesting::XTestClick(display, sheet.x + x, sheet.y + 17);
-    EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), before, page); }, 30))
+    EXPECT_TRUE(ClickInDialog(control->name, x, 17,
+                              [&] { return Differs(katesting::TakeScreenPicture(display), before, page); }))
         << "the page did not change";
     EXPECT_TRUE(Settled(page));
     before = Picture(std::string("eaw-system-control-") + tab);
