@@ -1239,7 +1239,7 @@ TEST_F(DeviceWalkthrough, GraphWindowAndOptionsComeBackTogetherFromTheTaskBar) {
 }
 
 // The set-up wizards started one after the other from Help > Wizards, as a person tries them: Comb Filter,
-// Hardware and SPL Measurement each a page on and left with Escape, then Restore Defaults walked with the keys.
+// Hardware and SPL Measurement each a page on by Return and left with Escape, then Restore Defaults walked with the keys.
 // Each of its pages opens where the page before it stood (moved back only as far as keeps a larger page on the
 // screen): none at the screen's corner over the main window. While a page has the keyboard its caption shows it
 // active, also in the moments after each key.
@@ -1272,16 +1272,19 @@ TEST_F(WizardWalkthrough, RestoreDefaultsPagesStandWhereTheFirstStoodAndShowThey
   ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
 
+  // Return on the first page: its default button (Comb leads to the Transfer button's page, which has no caption).
   struct Tried {
     int place;
     const char* caption;
+    const char* nextCaption;
   };
-  for (const Tried& wizard : {Tried{0, "Comb Filter Wizard"}, Tried{1, "Hardware Wizard"}, Tried{3, "SPL Measurement Wizard"}}) {
+  for (const Tried& wizard : {Tried{0, "Comb Filter Wizard", ""}, Tried{1, "Hardware Wizard", "Hardware Wizard"},
+                              Tried{3, "SPL Measurement Wizard", "SPL Measurement Wizard"}}) {
     SCOPED_TRACE(wizard.caption);
     StartWizard(wizard.place);
     const katesting::TopWindow first = NextPage(wizard.caption, 0);
     KeyIn(first, XK_Return);
-    KeyIn(NextPage(wizard.caption, first.id), XK_Escape);
+    KeyIn(NextPage(wizard.nextCaption, first.id), XK_Escape);
     ASSERT_TRUE(Until([&] { return !Shown(wizard.caption); }, 30)) << ShownNames();
   }
 
@@ -1293,20 +1296,14 @@ TEST_F(WizardWalkthrough, RestoreDefaultsPagesStandWhereTheFirstStoodAndShowThey
   const unsigned long inactive = CaptionColour(*Shown("VEL Quentro", true), 120);
   const int screenWidth = DisplayWidth(display, DefaultScreen(display));
   const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-  // Next, Yes (to save the configuration first), Yes, Tab from "< Back" to Next, Next, Next: the page that waits
-  // for the reset through the menu.
-  struct Step {
-    unsigned long key;
-    bool turnsPage;
-  };
-  const Step steps[] = {{XK_Return, true}, {XK_Return, true}, {XK_Return, true},
-                        {XK_Tab, false},   {XK_Return, true}, {XK_Return, true}};
-  for (const Step& step : steps) {
+  // Next, Yes (to save the configuration first), Yes, Next (the default button has the focus on a page with
+  // "< Back" too), Next: the page that waits for the reset through the menu.
+  for (int step = 0; step < 5; ++step) {
     const unsigned long before = page.id;
     const RECT was = page.rect;
-    KeyIn(page, step.key);
-    if (step.turnsPage) page = NextPage(caption, before);
-    SCOPED_TRACE("page " + std::to_string(&step - steps));
+    KeyIn(page, XK_Return);
+    page = NextPage(caption, before);
+    SCOPED_TRACE("page " + std::to_string(step));
     const int width = page.rect.right - page.rect.left, height = page.rect.bottom - page.rect.top;
     EXPECT_EQ(page.rect.left, std::min<int>(was.left, screenWidth - width));
     EXPECT_EQ(page.rect.top, std::min<int>(was.top, screenHeight - height));
