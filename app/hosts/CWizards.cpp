@@ -49,14 +49,14 @@ std::string NameWithoutBeta(const char* name) {
   return text;
 }
 
-// Starts the first wizard of that name; a failed start ends the search of its folder.
-WizardNode* StartByName(WizardFolder& folder, const char* name) {
+// Starts the first wizard of that name through start; a failed start ends the search of its folder.
+template <class Start>
+WizardNode* StartByName(WizardFolder& folder, const char* name, const Start& start) {
   for (WizardFolder& child : folder.children)
-    if (WizardNode* started = StartByName(child, name)) return started;
+    if (WizardNode* started = StartByName(child, name, start)) return started;
   for (WizardNode& node : folder.wizards) {
     if (NameWithoutBeta(node.name) != name) continue;
-    if (node.wizard && node.wizard->Start() >= 0) return &node;
-    return nullptr;
+    return start(node) ? &node : nullptr;
   }
   return nullptr;
 }
@@ -138,10 +138,27 @@ void CWizards::Sort() {
   if (m_pRoot) SortFolder(*m_pRoot);
 }
 
+bool CWizards::Start(WizardNode& node) {
+  if (!node.wizard) return false;
+  // Running from before its start: a wizard that ends within its start (no page to show) has said so by then.
+  m_pRunning = &node;
+  if (node.wizard->Start() >= 0) return true;
+  m_pRunning = nullptr;
+  return false;
+}
+
 void CWizards::OnWizardCommand(int number) {
   if (!m_pRoot) return;
   WizardNode* node = FindByNumber(*m_pRoot, number);
-  if (node && node->wizard && node->wizard->Start() >= 0) m_pRunning = node;
+  if (!node) return;
+  // One wizard at a time: the host follows one, and any wizard's end ends the one it follows.
+  if (m_pRunning) {
+    std::string text = std::string("The wizard \"") + static_cast<const char*>(m_pRunning->name) +
+                       "\" is running. Finish it or cancel it before starting another.";
+    HostShowMessage(m_services, text.c_str(), MB_ICONEXCLAMATION | MB_OK, nullptr);
+    return;
+  }
+  Start(*node);
 }
 
 void CWizards::Term() {
@@ -194,8 +211,5 @@ STDMETHODIMP CWizards::WizardEnded() {
 STDMETHODIMP CWizards::RunWizard(const char* name) {
   m_pRunning = nullptr;
   if (!m_pRoot || !name) return -1;
-  WizardNode* started = StartByName(*m_pRoot, name);
-  if (!started) return -1;
-  m_pRunning = started;
-  return 0;
+  return StartByName(*m_pRoot, name, [this](WizardNode& node) { return Start(node); }) ? 0 : -1;
 }

@@ -42,7 +42,7 @@ public:
   int Init();
   int Read(WizardFolder* folder, const char* path);
   void Sort();
-  // Starts the wizard of that number (menu command minus 33800).
+  // Starts the wizard of that number (menu command minus 33800); while another runs, says so instead.
   void OnWizardCommand(int number);
   void Term();
   // The running wizard's tick and message filter; -1 when no wizard runs.
@@ -67,6 +67,8 @@ public:
   ULONG m_refCount = 0;
 
 private:
+  // Starts the wizard, followed as the running one unless its start fails.
+  bool Start(WizardNode& node);
   // Accepts a created wizard into the folder, or reports it and releases it.
   void AddWizard(WizardFolder* folder, struct DiscoveredPlugin& plugin);
 

@@ -50,7 +50,7 @@ void CKaApp::InitSettings() {
     SetLogging(static_cast<DWORD>(mask), 1);
 
   char name[sizeof m_configName];
-  m_config.GetCfgStr("$cfg", "name", "Quentro1", name, sizeof name);
+  m_config.GetCfgStr("$cfg", "name", kDefaultConfigName, name, sizeof name);
   SelectConfig(name);
   LoadSettings();
 }

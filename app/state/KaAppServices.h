@@ -61,6 +61,8 @@ enum MediaDeviceSlot { kWaveInSlot, kMidiInSlot, kMidiOutSlot, kWaveOutSlot, kMe
 
 // The settings store's section of the program's own settings (a configuration's base).
 constexpr const char kConfigSection[] = "DuriRova";
+// The configuration a first start uses, and the one that holds the defaults after a reset.
+constexpr const char kDefaultConfigName[] = "Quentro1";
 // The configuration names the program keeps for itself ("$cfg", "$dummy"), in any case.
 inline BOOL IsReservedConfigName(const char* name) {
   return name && (!strcasecmp(name, "$cfg") || !strcasecmp(name, "$dummy"));

@@ -181,13 +181,15 @@ void CKaView::OnFileDefaults() {
   if (app->m_bGenerating) generate(0);
   leaveRunningModes();
   resetCursors(0);
-  const CString name = app->GetConfigName();
   app->SelectConfig("$dummy");
   app->LoadSettings();
   app->SetSupportedSrs();
   if (app->EqHost()) app->EqHost()->LoadCfg();
   if (app->Switchers()) app->Switchers()->LoadCfg();
-  app->SelectConfig(name);
+  // The defaults go into the default configuration, not into the one that was current: that one keeps what it
+  // held when last saved (the Restore Defaults wizard has the user save it under a name just before), and no
+  // later save or exit writes the defaults over it.
+  app->SelectConfig(kDefaultConfigName);
   app->m_bDefaultsRestored = 1;
   afterSettingsLoaded(false, false, true);
 }
@@ -244,7 +246,7 @@ void CKaView::OnFileImportCfg() {
     _log(1, "CKaView::OnFileImportCfg: \"%s\" not imported whole\n", static_cast<LPCTSTR>(path));
   app->SelectConfig(nullptr);
   char name[80];
-  app->Config().GetCfgStr("$cfg", "name", "Quentro1", name, sizeof name);
+  app->Config().GetCfgStr("$cfg", "name", kDefaultConfigName, name, sizeof name);
   app->SelectConfig(name);
   app->LoadSettings();
   app->SetSupportedSrs();

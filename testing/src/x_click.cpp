@@ -1,4 +1,5 @@
 // Mouse and keyboard input through the XTest extension, as a user makes it.
+#include <katesting/wait.h>
 #include <katesting/xvfb.h>
 
 #include <X11/Xlib.h>
@@ -28,6 +29,23 @@ void XTestClick(Display *display, int x, int y, unsigned button) {
   XTestFakeButtonEvent(display, button, True, 0);
   XTestFakeButtonEvent(display, button, False, 0);
   XFlush(display);
+}
+
+bool XTestClickUntilTaken(Display *display, const std::function<std::optional<POINT>()> &where,
+                          const std::function<bool()> &taken) {
+  // Long enough for a busy program to take a click it has been given; short beside the whole wait.
+  constexpr int kTakeMs = 10000;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitLimitMs());
+  while (std::chrono::steady_clock::now() < end) {
+    const std::optional<POINT> at = where();
+    if (!at) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      continue;
+    }
+    XTestClick(display, at->x, at->y);
+    if (WaitUntil(taken, {}, kTakeMs, 50)) return true;
+  }
+  return taken();
 }
 
 void XTestDoubleClick(Display *display, int x, int y) {

@@ -75,6 +75,7 @@ BOOL CWizardPage::OnInitDialog() {
   if (traits.subtitleControl)
     if (CWnd* subtitle = GetDlgItem(static_cast<int>(traits.subtitleControl))) subtitle->SetFont(&m_subtitleFont);
   PlacePage();
+  m_startFocusPending = true;
   return TRUE;
 }
 
@@ -90,6 +91,7 @@ void CWizardPage::PlacePage() {
         m_pointer.LoadBitmaps("POINTLEFTU", nullptr);
     }
     AlignWindowToControl(m_hWnd, m_side, target, m_anchor);
+    PointArrowAt(target);
     return;
   }
   POINT saved = Wizard().m_savedPosition;
@@ -97,6 +99,31 @@ void CWizardPage::PlacePage() {
     CenterWindow();
   else
     PlaceWindowCorner(m_hWnd, 2, saved);
+}
+
+void CWizardPage::PointArrowAt(HWND target) {
+  CWnd* pointer = GetDlgItem(static_cast<int>(Wizard().m_traits.pointerControl));
+  if (!pointer) return;
+  // The arrow stands in the middle of its bitmap, drawn from the button's top-left corner.
+  RECT arrow, aim, page;
+  pointer->GetWindowRect(&arrow);
+  ::GetWindowRect(target, &aim);
+  GetWindowRect(&page);
+  const int height = m_pointer.m_height > 0 ? m_pointer.m_height : arrow.bottom - arrow.top;
+  const int shift = (aim.top + aim.bottom) / 2 - (arrow.top + height / 2);
+  SetWindowPos(nullptr, page.left, page.top + shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CWizardPage::FocusStartControl() {
+  // A field that comes first holds a proposed value: it takes the focus with its text selected, so that typing
+  // replaces it. Otherwise the default button, so that Return does the page's forward action.
+  HWND start = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+  if (!start || !(::SendMessage(start, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+    const LRESULT defaultId = SendMessage(DM_GETDEFID, 0, 0);
+    start = HIWORD(defaultId) == DC_HASDEFID ? ::GetDlgItem(m_hWnd, LOWORD(defaultId)) : nullptr;
+  }
+  if (start && ::IsWindowVisible(start) && ::IsWindowEnabled(start))
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(start), TRUE);
 }
 
 void CWizardPage::OnCancel() { Wizard().EndFromPage(); }
@@ -113,6 +140,11 @@ void CWizardPage::OnActivatePage(UINT state, CWnd* other, BOOL minimized) {
       host->RestoreAccelTable();
   }
   CDialog::OnActivate(state, other, minimized);
+  // The dialog's own activation gives the focus to its first tab stop; a page opens on its start control.
+  if (state != WA_INACTIVE && m_startFocusPending) {
+    m_startFocusPending = false;
+    FocusStartControl();
+  }
 }
 
 BOOL CWizardPage::OnCommand(WPARAM wParam, LPARAM lParam) {

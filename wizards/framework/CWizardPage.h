@@ -74,6 +74,12 @@ protected:
 private:
   void CreateFonts();
   void PlacePage();
+  // Moves the page up or down so that its arrow points at the middle of the target.
+  void PointArrowAt(HWND target);
+  // The focus on the page's start control: a first field with its text selected, else the default button.
+  void FocusStartControl();
+
+  bool m_startFocusPending = false;  // until the page's first activation
 };
 
 // A page that waits for the user to press a bar control of the main window:

@@ -88,6 +88,60 @@ TEST_F(CombWizard, ExplainsThenShowsAdditionsAndCancellationsOnThePlot) {
   ExpectEnded();
 }
 
+// Return on each page does its forward action: the default button has the focus when a page opens, not the
+// first button (Info, < Back); the offset page's field has its proposed value selected, so that what is typed
+// replaces it, also after Redo.
+TEST_F(CombWizard, ReturnGoesForwardAndTypingReplacesTheProposedOffset) {
+  StartProgram();
+  app.m_programMode = 2;
+  ASSERT_TRUE(StartFromMenu("Comb Filter"));
+  EXPECT_EQ(FocusId(), static_cast<int>(kComb));
+  Press(kInfo);
+  for (const char* page : {"cause", "formula", "pattern", "severity"}) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(FocusId(), static_cast<int>(kNext));
+    PressKey(VK_RETURN);
+  }
+  ASSERT_TRUE(HasItem(kOffset));
+  EXPECT_EQ(FocusId(), static_cast<int>(kOffset));
+  EXPECT_EQ(Text(kOffset), "1.00");
+  TypeChar('3');
+  EXPECT_EQ(Text(kOffset), "3");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Text(kResult), "The comb frequency for 3.00 ms of delay between signals is 333 Hz.");
+  EXPECT_EQ(FocusId(), static_cast<int>(kNext));
+  PressKey(VK_RETURN);
+  EXPECT_EQ(FocusId(), static_cast<int>(kFinish));
+  Press(kRedo);
+  EXPECT_EQ(FocusId(), static_cast<int>(kOffset));
+  EXPECT_EQ(Text(kOffset), "3.00");
+  TypeChar('2');
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Text(kResult), "The comb frequency for 2.00 ms of delay between signals is 500 Hz.");
+}
+
+// Another wizard chosen while this one runs is not started: the user is told, and this one goes on with the
+// user's clicks; once it has ended the other starts.
+TEST_F(CombWizard, AnotherWizardWaitsUntilThisOneEnds) {
+  StartProgram();
+  ASSERT_TRUE(StartFromMenu("Comb Filter"));
+  Press(kComb);  // in spectrum mode: the Transfer button first
+  ASSERT_TRUE(ShowsText("Click on the \"Transfer\" button to enter Transfer mode."));
+  const HWND page = Page();
+  const size_t shown = app.shown.size();
+  ASSERT_TRUE(StartFromMenu("Hardware"));
+  ASSERT_EQ(app.shown.size(), shown + 1);
+  EXPECT_EQ(app.shown.back(), "The wizard \"Comb Filter\" is running. Finish it or cancel it before starting another.");
+  EXPECT_EQ(Page(), page);
+  app.m_programMode = 2;
+  Tick();
+  EXPECT_TRUE(HasItem(kOffset));
+  Press(IDCANCEL);
+  ExpectEnded();
+  ASSERT_TRUE(StartFromMenu("Hardware"));
+  EXPECT_EQ(Caption(), "Hardware Wizard");
+}
+
 TEST_F(CombWizard, TypedOffsetsAreKeptWithinTheirRange) {
   struct Case {
     const char* typed;

@@ -164,7 +164,32 @@ void WizardFixture::ExpectBesideControl(UINT id) const {
   RECT page = PageRect(), control = ControlRect(id);
   ASSERT_NE(control.right, 0) << "no bar control " << id;
   EXPECT_EQ(page.right, control.left);
-  EXPECT_EQ(page.top, control.top);
+  HWND pointer = nullptr;
+  for (HWND c = ::GetWindow(Page(), GW_CHILD); c && !pointer; c = ::GetWindow(c, GW_HWNDNEXT))
+    if (katesting::WindowText(c) == "POINTER") pointer = c;
+  ASSERT_TRUE(pointer) << "no pointer on the page";
+  RECT arrow;
+  ::GetWindowRect(pointer, &arrow);
+  EXPECT_NEAR(arrow.top + 12, (control.top + control.bottom) / 2, 1) << "the arrow beside " << id;
+}
+
+void WizardFixture::PressKey(WPARAM key) {
+  for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+    MSG msg{::GetFocus(), message, key, 0, 0, {}};
+    if (!app.PreTranslateMessage(&msg)) ::DispatchMessage(&msg);
+    katesting::PumpPending();
+  }
+}
+
+void WizardFixture::TypeChar(char c) {
+  MSG msg{::GetFocus(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0, 0, {}};
+  if (!app.PreTranslateMessage(&msg)) ::DispatchMessage(&msg);
+  katesting::PumpPending();
+}
+
+int WizardFixture::FocusId() const {
+  HWND focus = ::GetFocus();
+  return focus && Page() && ::IsChild(Page(), focus) ? ::GetDlgCtrlID(focus) : -1;
 }
 
 void WizardFixture::ExpectRefused(UINT next, const std::string& message) {

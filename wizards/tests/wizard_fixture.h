@@ -44,8 +44,14 @@ protected:
   // The screen rectangle of the frame's visible bar control with that id (empty when there is none).
   RECT ControlRect(UINT id) const;
   RECT PageRect() const;
-  // The pointer page sits left of the bar control, its top-right corner on the control's top-left one.
+  // The pointer page sits left of the bar control, its arrow (the middle of its 24-pixel bitmap) at the
+  // control's middle.
   void ExpectBesideControl(UINT id) const;
+  // A key pressed where the keyboard is, as the program's message loop takes it; a character typed.
+  void PressKey(WPARAM key);
+  void TypeChar(char c);
+  // The page's control that has the focus (its id), or -1.
+  int FocusId() const;
   bool Running() const { return app.wizardHost->m_pRunning != nullptr; }
 
 private:

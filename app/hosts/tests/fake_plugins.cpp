@@ -279,7 +279,10 @@ public:
     if (left == 0) delete this;
     return left;
   }
-  STDMETHODIMP Init(IWizardHost*, WizardNode*, CKaAppMembers*) override { return m_b.initResult; }
+  STDMETHODIMP Init(IWizardHost* host, WizardNode*, CKaAppMembers*) override {
+    m_host = host;
+    return m_b.initResult;
+  }
   STDMETHODIMP GetVersion(char** text) override {
     *text = m_version;
     return S_OK;
@@ -294,6 +297,7 @@ public:
   }
   STDMETHODIMP Start() override {
     ++m_b.starts;
+    if (m_b.endsAtStart && m_host) m_host->WizardEnded();
     return m_b.startResult;
   }
   STDMETHODIMP Reserved8() override { return S_OK; }
@@ -303,6 +307,7 @@ public:
 private:
   FakeBehaviour& m_b;
   FakeReferences m_refs{m_b};
+  IWizardHost* m_host = nullptr;
   char m_version[32];
   char m_name[64];
 };

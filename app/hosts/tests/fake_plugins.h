@@ -20,6 +20,7 @@ struct FakeBehaviour {
   std::string name = "Fake";        // long name, switcher type name or wizard name
   std::string version = "5.3.0.0";  // wizards
   HRESULT startResult = S_OK;       // wizards
+  bool endsAtStart = false;         // a wizard with no page to show: it tells the host at once
   // Devices: what the host asked, in order ("Open cfg 3", "Close", "ShowPanel 0", ...), the
   // host and cookie given at Init, and the answers the fake gives.
   std::vector<std::string> calls;

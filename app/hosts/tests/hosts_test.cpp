@@ -319,3 +319,41 @@ TEST_F(HostsTest, WizardTreeIsSortedNumberedAndStartedByName) {
   EXPECT_EQ(a.liveReferences + b.liveReferences + c.liveReferences, 0);
   EXPECT_EQ(wizards.NotifyRunning(250), -1);
 }
+
+TEST_F(HostsTest, OneWizardRunsAtATime) {
+  FakeBehaviour a, b;
+  a.name = "Alpha";
+  b.name = "Bravo";
+  FakeClass ca(kWizardA, FakeClass::kWizard, a), cb(kWizardB, FakeClass::kWizard, b);
+  services.WriteFile("Wizards/a.twz", Description(kWizardA, "a.dll"));
+  services.WriteFile("Wizards/b.twz", Description(kWizardB, "b.dll"));
+  CWizards wizards(services);
+  wizards.Init();
+  ASSERT_EQ(wizards.m_pRoot->wizards.size(), 2u);
+  WizardNode& alpha = wizards.m_pRoot->wizards.front();
+  WizardNode& bravo = wizards.m_pRoot->wizards.back();
+
+  // Another wizard chosen while one runs is not started: the user is told, and the host follows the first.
+  wizards.OnWizardCommand(alpha.number);
+  wizards.OnWizardCommand(bravo.number);
+  EXPECT_EQ(b.starts, 0);
+  EXPECT_EQ(wizards.m_pRunning, &alpha);
+  EXPECT_EQ(services.messages, std::vector<std::string>{
+                                   "The wizard \"Alpha\" is running. Finish it or cancel it before starting another."});
+  wizards.WizardEnded();
+  wizards.OnWizardCommand(bravo.number);
+  EXPECT_EQ(b.starts, 1);
+  EXPECT_EQ(wizards.m_pRunning, &bravo);
+  wizards.WizardEnded();
+
+  // A wizard that ends within its start (nothing to show) is not taken as running.
+  a.endsAtStart = true;
+  wizards.OnWizardCommand(alpha.number);
+  EXPECT_EQ(wizards.m_pRunning, nullptr);
+  EXPECT_EQ(wizards.RunWizard("Alpha"), 0);
+  EXPECT_EQ(wizards.m_pRunning, nullptr);
+  wizards.OnWizardCommand(bravo.number);
+  EXPECT_EQ(wizards.m_pRunning, &bravo);
+  EXPECT_EQ(services.messages.size(), 1u);
+  wizards.Term();
+}

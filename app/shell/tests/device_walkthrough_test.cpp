@@ -248,14 +248,36 @@ protected:
     return std::nullopt;
   }
   // The first pixel of a dialog's client area: below its caption bar, inside its border (both found on the screen).
-  POINT ClientOrigin(const katesting::TopWindow& w) {
+  POINT ClientOrigin(const katesting::TopWindow& w) { return FoundClientOrigin(w).value_or(POINT{w.rect.left, w.rect.top}); }
+  // The same, none while the dialog is not painted (no face colour found inside its border and below its caption).
+  std::optional<POINT> FoundClientOrigin(const katesting::TopWindow& w) {
     const katesting::ScreenPicture p = katesting::TakeScreenPicture(display);
     const int midX = (w.rect.left + w.rect.right) / 2, midY = (w.rect.top + w.rect.bottom) / 2;
+    if (w.rect.left < 0 || w.rect.top < 0 || w.rect.right > p.width || w.rect.bottom > p.height) return std::nullopt;
     const uint32_t face = p.at(midX, w.rect.bottom - 6);  // the dialog's face colour
     int x = w.rect.left, y = w.rect.top + 4;
     while (x < midX && p.at(x, midY) != face) ++x;
     while (y < midY && p.at(w.rect.left + 4, y) != face) ++y;
+    if (x >= midX || y >= midY) return std::nullopt;
     return POINT{x, y};
+  }
+  // A click on a control of the dialog of that name, at a place from its client origin, made where the dialog is
+  // when the click is made: looked up afresh, standing still where the window manager put it (two looks a fifth
+  // of a second apart alike) and painted. Made again from a new look until `taken` holds (by default the one
+  // click is enough); whether it held.
+  bool ClickInDialog(const std::string& name, int dx, int dy, const std::function<bool()>& taken = [] { return true; }) {
+    return katesting::XTestClickUntilTaken(display, [&]() -> std::optional<POINT> {
+      const std::optional<katesting::TopWindow> first = Shown(name);
+      if (!first) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const std::optional<katesting::TopWindow> again = Shown(name);
+      if (!again || again->id != first->id) return std::nullopt;
+      const RECT &a = again->rect, &b = first->rect;
+      if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) return std::nullopt;
+      const std::optional<POINT> origin = FoundClientOrigin(*again);
+      if (!origin) return std::nullopt;
+      return POINT{origin->x + dx, origin->y + dy};
+    }, taken);
   }
   // The centres of the device's filter handles in the part of the screen: white squares of 9 to 25 pixels,
   // left to right.
@@ -371,10 +393,10 @@ protected:
   // External Device Information closed by a click on its Close button. Enter would not do: the focus comes back
   // to the button that opened Add External Device (Alt+A when a type was chosen again), and Enter presses it.
   void CloseDeviceInformation() {
-    const katesting::TopWindow info = WaitForWindow("External Device Information ");
-    const POINT client = ClientOrigin(info);
-    katesting::XTestClick(display, client.x + (265 + 44) * 6 / 4, client.y + (169 + 7) * 13 / 8);
-    ASSERT_TRUE(Until([&] { return !Shown("External Device Information "); })) << ShownNames();
+    WaitForWindow("External Device Information ");
+    ASSERT_TRUE(ClickInDialog("External Device Information ", (265 + 44) * 6 / 4, (169 + 7) * 13 / 8,
+                              [&] { return !Shown("External Device Information "); }))
+        << ShownNames();
   }
   // The unit program on COM 1 and the program started; external-device mode asked for with no device yet, and
   // Yes to adding one: External Device Information is up.
@@ -393,8 +415,7 @@ protected:
   // a picture's name is given), OK.
   void ConfigureD26OnCom1(const katesting::TopWindow& config, const std::string& picture) {
     KeyIn(config, XK_s, true);
-    const POINT client = ClientOrigin(config);
-    katesting::XTestClick(display, client.x + (176 + 5) * 6 / 4, client.y + (66 + 5) * 13 / 8);
+    ASSERT_TRUE(ClickInDialog(config.name, (176 + 5) * 6 / 4, (66 + 5) * 13 / 8)) << ShownNames();
     if (!picture.empty()) Picture(picture);
     KeyIn(config, XK_Return);
     ASSERT_TRUE(Until([&] { return !Shown("Rerizo-Zuvad D26 Configuration"); })) << ShownNames();
@@ -808,8 +829,7 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   ASSERT_TRUE(config.has_value()) << "the EAW was not among the types starting with E: " << captions;
   // Serial (Alt+S) on COM 1, as the unit listens.
   KeyIn(*config, XK_s, true);
-  const POINT client = ClientOrigin(*config);
-  katesting::XTestClick(display, client.x + (100 + 5) * 6 / 4, client.y + (40 + 5) * 13 / 8);
+  ASSERT_TRUE(ClickInDialog(config->name, (100 + 5) * 6 / 4, (40 + 5) * 13 / 8)) << ShownNames();
   Picture("eaw-configuration");
   KeyIn(*config, XK_Return);
   ASSERT_TRUE(Until([&] { return !ShownEndingWith(" Configuration"); })) << ShownNames();
@@ -822,10 +842,9 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   Picture("eaw-mode-on");
 
   // "Sys Control", bottom right in the EQ window, clicked.
-  const POINT eqClient = ClientOrigin(*eq);
-  katesting::XTestClick(display, eqClient.x + (470 + 28) * 6 / 4, eqClient.y + (36 + 6) * 13 / 8);
   std::optional<katesting::TopWindow> control;
-  EXPECT_TRUE(Until([&] { return (control = ShownEndingWith(" System Control Options")).has_value(); }, 60))
+  EXPECT_TRUE(ClickInDialog(eq->name, (470 + 28) * 6 / 4, (36 + 6) * 13 / 8,
+                            [&] { return (control = ShownEndingWith(" System Control Options")).has_value(); }))
       << ShownNames();
   if (!control) return;
   // Pictured once painted whole: two looks a second apart alike.
@@ -837,8 +856,8 @@ TEST_F(DeviceWalkthrough, Eaw8750SysControlButtonOpensItsWindow) {
   katesting::ScreenPicture before = general;
   for (const auto& [tab, x] : {std::pair{"crossover", 91}, std::pair{"limiter", 144}, std::pair{"general", 35}}) {
     SCOPED_TRACE(tab);
-    katesting::XTestClick(display, sheet.x + x, sheet.y + 17);
-    EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), before, page); }, 30))
+    EXPECT_TRUE(ClickInDialog(control->name, x, 17,
+                              [&] { return Differs(katesting::TakeScreenPicture(display), before, page); }))
         << "the page did not change";
     EXPECT_TRUE(Settled(page));
     before = Picture(std::string("eaw-system-control-") + tab);
@@ -1220,7 +1239,7 @@ TEST_F(DeviceWalkthrough, GraphWindowAndOptionsComeBackTogetherFromTheTaskBar) {
 }
 
 // The set-up wizards started one after the other from Help > Wizards, as a person tries them: Comb Filter,
-// Hardware and SPL Measurement each a page on and left with Escape, then Restore Defaults walked with the keys.
+// Hardware and SPL Measurement each a page on by Return and left with Escape, then Restore Defaults walked with the keys.
 // Each of its pages opens where the page before it stood (moved back only as far as keeps a larger page on the
 // screen): none at the screen's corner over the main window. While a page has the keyboard its caption shows it
 // active, also in the moments after each key.
@@ -1253,16 +1272,19 @@ TEST_F(WizardWalkthrough, RestoreDefaultsPagesStandWhereTheFirstStoodAndShowThey
   ASSERT_TRUE(Until([&] { return (frame = Shown("VEL Quentro", true)).has_value(); })) << ShownNames();
   ASSERT_TRUE(Until([&] { return OthersShown().empty(); })) << ShownNames();
 
+  // Return on the first page: its default button (Comb leads to the Transfer button's page, which has no caption).
   struct Tried {
     int place;
     const char* caption;
+    const char* nextCaption;
   };
-  for (const Tried& wizard : {Tried{0, "Comb Filter Wizard"}, Tried{1, "Hardware Wizard"}, Tried{3, "SPL Measurement Wizard"}}) {
+  for (const Tried& wizard : {Tried{0, "Comb Filter Wizard", ""}, Tried{1, "Hardware Wizard", "Hardware Wizard"},
+                              Tried{3, "SPL Measurement Wizard", "SPL Measurement Wizard"}}) {
     SCOPED_TRACE(wizard.caption);
     StartWizard(wizard.place);
     const katesting::TopWindow first = NextPage(wizard.caption, 0);
     KeyIn(first, XK_Return);
-    KeyIn(NextPage(wizard.caption, first.id), XK_Escape);
+    KeyIn(NextPage(wizard.nextCaption, first.id), XK_Escape);
     ASSERT_TRUE(Until([&] { return !Shown(wizard.caption); }, 30)) << ShownNames();
   }
 
@@ -1274,20 +1296,14 @@ TEST_F(WizardWalkthrough, RestoreDefaultsPagesStandWhereTheFirstStoodAndShowThey
   const unsigned long inactive = CaptionColour(*Shown("VEL Quentro", true), 120);
   const int screenWidth = DisplayWidth(display, DefaultScreen(display));
   const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-  // Next, Yes (to save the configuration first), Yes, Tab from "< Back" to Next, Next, Next: the page that waits
-  // for the reset through the menu.
-  struct Step {
-    unsigned long key;
-    bool turnsPage;
-  };
-  const Step steps[] = {{XK_Return, true}, {XK_Return, true}, {XK_Return, true},
-                        {XK_Tab, false},   {XK_Return, true}, {XK_Return, true}};
-  for (const Step& step : steps) {
+  // Next, Yes (to save the configuration first), Yes, Next (the default button has the focus on a page with
+  // "< Back" too), Next: the page that waits for the reset through the menu.
+  for (int step = 0; step < 5; ++step) {
     const unsigned long before = page.id;
     const RECT was = page.rect;
-    KeyIn(page, step.key);
-    if (step.turnsPage) page = NextPage(caption, before);
-    SCOPED_TRACE("page " + std::to_string(&step - steps));
+    KeyIn(page, XK_Return);
+    page = NextPage(caption, before);
+    SCOPED_TRACE("page " + std::to_string(step));
     const int width = page.rect.right - page.rect.left, height = page.rect.bottom - page.rect.top;
     EXPECT_EQ(page.rect.left, std::min<int>(was.left, screenWidth - width));
     EXPECT_EQ(page.rect.top, std::min<int>(was.top, screenHeight - height));

@@ -370,6 +370,30 @@ TEST_F(PresetsInProgram, ConfigurationsSurviveARestart) {
   EXPECT_EQ(app->m_timer, 120);
 }
 
+// The Restore Defaults wizard's way: the settings saved under a name of their own, then every value reset.
+// The saved configuration keeps what it held, over an exit and a load; the defaults go to the default
+// configuration, which the next start opens.
+TEST_F(PresetsInProgram, ResetAfterSaveAsLeavesTheSavedConfiguration) {
+  std::strcpy(app->m_tr0Label, "MicA");
+  app->m_engDB = 12.5f;
+  SaveAs("MyRig");
+  Command(CKaView::kCmdDefaultsCfg);
+  EXPECT_STREQ(app->m_tr0Label, "Meas Sig");
+  EXPECT_STREQ(app->GetConfigName(), "Quentro1");
+
+  Stop();
+  Start();
+  EXPECT_STREQ(app->GetConfigName(), "Quentro1");
+  EXPECT_STREQ(app->m_tr0Label, "Meas Sig");
+  Load("MyRig");
+  EXPECT_STREQ(app->m_tr0Label, "MicA");
+  EXPECT_FLOAT_EQ(app->m_engDB, 12.5f);
+  // Loading another configuration saves the outgoing defaults into theirs, not into "MyRig".
+  Load("Quentro1");
+  Load("MyRig");
+  EXPECT_STREQ(app->m_tr0Label, "MicA");
+}
+
 // Export writes every configuration; a failed export says so; an import
 // restores them and selects the configuration named in the file, and a
 // file's keys outside the program's store are not written.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,5 +89,12 @@ void XTestDrag(Display *display, int fromX, int fromY, int toX, int toY, int ste
 void XTestMove(Display *display, int x, int y);
 void XTestKey(Display *display, unsigned long keysym, bool alt = false, bool shift = false, bool ctrl = false);
 void XTestType(Display *display, const std::string &text);
+// A click the program must take, made where its target is when it is made: `where` looks at the screen afresh
+// and gives the point (none while the target is not there yet: not shown, not yet placed by the window manager,
+// not painted); after the click `taken` is watched for some seconds, and when it does not hold the click is made
+// again from a new look, as a person clicks again, until it holds or the wait's limit (katesting::WaitLimitMs) has
+// passed. Whether it held.
+bool XTestClickUntilTaken(Display *display, const std::function<std::optional<POINT>()> &where,
+                          const std::function<bool()> &taken);
 
 }  // namespace katesting
