@@ -127,11 +127,15 @@ void CScrollingDlg::OnSetFocus(CWnd*) {
   if (!m_takingFocus) Default();
 }
 
-// Activated again: the keyboard goes back where it was, except to a button (an EQ window's "All Flat"
-// as its first control that takes the keyboard, say) that Enter would then press: the window keeps it.
+// Activated again: the keyboard goes back where it was. A button that the dialog's own handling falls
+// back on (an EQ window's "All Flat" as its first control that takes the keyboard, say) is not given
+// it, as Enter would then press it: the window keeps it. The button the user pressed last (one that
+// opened a dialog) has it again.
 void CScrollingDlg::OnActivate(UINT state, CWnd*, BOOL) {
   if (state == WA_INACTIVE) {
-    m_focusOnWindow = ::GetFocus() == m_hWnd;
+    HWND focus = ::GetFocus();
+    m_focusOnWindow = focus == m_hWnd;
+    m_lastFocus = focus && ::IsChild(m_hWnd, focus) ? focus : nullptr;
     Default();
   } else if (m_focusOnWindow) {
     KeepFocusOnWindow();
@@ -139,6 +143,6 @@ void CScrollingDlg::OnActivate(UINT state, CWnd*, BOOL) {
     Default();
     HWND focus = ::GetFocus();
     const LRESULT code = focus && ::IsChild(m_hWnd, focus) ? ::SendMessageA(focus, WM_GETDLGCODE, 0, 0) : 0;
-    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) KeepFocusOnWindow();
+    if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && focus != m_lastFocus) KeepFocusOnWindow();
   }
 }

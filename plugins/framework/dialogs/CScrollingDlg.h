@@ -58,5 +58,7 @@ protected:
   // The window itself holds the keyboard (KeepFocusOnWindow), not one of its controls.
   bool m_focusOnWindow = false;
   bool m_takingFocus = false;
+  // The control that had the keyboard when the window was last deactivated.
+  HWND m_lastFocus = nullptr;
   DECLARE_MESSAGE_MAP()
 };
