@@ -20,9 +20,8 @@ HRESULT CEqWindowDlg::CreatePanel(HWND parent) {
 HRESULT CEqWindowDlg::ShowPanel(LONG show) {
   AFX_MANAGE_STATE(plugin::ModuleStateOf(m_device));
   if (!m_hWnd) return -1;
-  ShowWindow(show ? SW_SHOW : SW_HIDE);
+  ShowBesideMainWindow(show != 0, m_device.PanelMainWindow());
   UpdateWindow();
-  if (HWND main = m_device.PanelMainWindow()) ::SetFocus(main);
   return S_OK;
 }
 
