@@ -219,7 +219,10 @@ class X11Display : public Display {
         }
         continue;
       }
-      if (e.type == FocusIn || e.type == FocusOut) im_->focusChanged(e.xfocus.window, e.type == FocusIn);
+      // The keyboard came to a window or left it (not for a grab, which moves no focus, nor for the pointer).
+      if ((e.type == FocusIn || e.type == FocusOut) && e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab &&
+          e.xfocus.detail != NotifyPointer && e.xfocus.detail != NotifyPointerRoot && e.xfocus.detail != NotifyDetailNone)
+        im_->focusChanged(e.xfocus.window, e.type == FocusIn);
       if (e.type == FocusIn && e.xany.window == root_) {
         focus_->rootFocusMoved(wm_->running());
         continue;

@@ -88,7 +88,10 @@ KeySym X11InputMethod::lookup(XKeyEvent &k, std::string *text) {
     chars = more.data();
   }
   if ((status == XLookupChars || status == XLookupBoth) && text && n > 0) text->assign(chars, static_cast<size_t>(n));
-  if (status != XLookupKeySym && status != XLookupBoth) sym = NoSymbol;
+  if (status == XLookupKeySym || status == XLookupBoth) return sym;
+  if (status == XLookupChars) return NoSymbol;
+  // Nothing from the context (one without the keyboard): the key as the keyboard map has it.
+  XLookupString(&k, buffer, sizeof buffer, &sym, nullptr);
   return sym;
 }
 

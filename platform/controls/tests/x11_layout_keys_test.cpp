@@ -134,14 +134,25 @@ bool AllCame(Display *x) {
   return PumpUntil([] { return Told(WM_KEYDOWN, VK_F8); });
 }
 
+// A connection of the test's own to the shared desktop, where setxkbmap is at hand.
+class X11LayoutKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!katesting::DesktopAvailable() || !SetXkbMapInstalled()) GTEST_SKIP() << "Xvfb, openbox or setxkbmap missing";
+    ASSERT_FALSE(katesting::SharedDesktop().empty());
+    x = XOpenDisplay(katesting::SharedDesktop().c_str());
+    ASSERT_NE(x, nullptr);
+  }
+  void TearDown() override {
+    if (x) XCloseDisplay(x);
+  }
+  Display *x = nullptr;
+};
+
 // With the US and Russian layouts and the Russian one active: the one-letter commands' keys, Ctrl with a letter
 // and Alt with a mnemonic are the Latin letters of their keys, a mnemonic typed in an open menu chooses its
 // item, and a field types the Russian letters.
-TEST(X11LayoutKeys, ASecondLayoutOfAnotherScriptKeepsTheLatinKeys) {
-  if (!katesting::DesktopAvailable() || !SetXkbMapInstalled()) GTEST_SKIP() << "Xvfb, openbox or setxkbmap missing";
-  ASSERT_FALSE(katesting::SharedDesktop().empty());
-  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
-  ASSERT_NE(x, nullptr);
+TEST_F(X11LayoutKeys, ASecondLayoutOfAnotherScriptKeepsTheLatinKeys) {
   HMENU bar = CreateMenu(), options = CreatePopupMenu();
   AppendMenuA(options, MF_STRING, 101, "&Print");
   AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(options), "&Options");
@@ -191,17 +202,12 @@ TEST(X11LayoutKeys, ASecondLayoutOfAnotherScriptKeepsTheLatinKeys) {
     Press(x, XK_BackSpace);
     EXPECT_TRUE(PumpUntil([&] { return w.text().empty(); })) << "Ctrl+A, Backspace: " << w.text();
   }
-  XCloseDisplay(x);
 }
 
 // On the French layout with a Compose key: the dead circumflex and diaeresis before a letter type the letter
 // they make, as a key of its own that goes down with the letter's key; a Compose sequence types its sign; a
 // letter after them is a letter again.
-TEST(X11LayoutKeys, DeadKeysAndComposeTypeTheLettersTheyMake) {
-  if (!katesting::DesktopAvailable() || !SetXkbMapInstalled()) GTEST_SKIP() << "Xvfb, openbox or setxkbmap missing";
-  ASSERT_FALSE(katesting::SharedDesktop().empty());
-  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
-  ASSERT_NE(x, nullptr);
+TEST_F(X11LayoutKeys, DeadKeysAndComposeTypeTheLettersTheyMake) {
   {
     const Layouts layouts(x, "-layout fr -option compose:rwin");
     ASSERT_TRUE(layouts.ok());
@@ -233,16 +239,11 @@ TEST(X11LayoutKeys, DeadKeysAndComposeTypeTheLettersTheyMake) {
     Press(x, XK_e);
     EXPECT_TRUE(PumpUntil([&] { return w.text() == "\xC3\xAA\xC3\xAB\xC2\xA9" "e"; })) << w.text();  // êë©e
   }
-  XCloseDisplay(x);
 }
 
 // The keypad's decimal key types the point numbers are read with, also on the layouts whose key shows a comma
 // (the German one gives it the separator sign).
-TEST(X11LayoutKeys, TheKeypadDecimalKeyTypesThePointOnEveryLayout) {
-  if (!katesting::DesktopAvailable() || !SetXkbMapInstalled()) GTEST_SKIP() << "Xvfb, openbox or setxkbmap missing";
-  ASSERT_FALSE(katesting::SharedDesktop().empty());
-  Display *x = XOpenDisplay(katesting::SharedDesktop().c_str());
-  ASSERT_NE(x, nullptr);
+TEST_F(X11LayoutKeys, TheKeypadDecimalKeyTypesThePointOnEveryLayout) {
   const unsigned numLock = XkbKeysymToModifiers(x, XK_Num_Lock);
   for (const char *layout : {"us", "de", "fr"}) {
     SCOPED_TRACE(layout);
@@ -259,7 +260,6 @@ TEST(X11LayoutKeys, TheKeypadDecimalKeyTypesThePointOnEveryLayout) {
     XkbLockModifiers(x, XkbUseCoreKbd, numLock, 0);
     XSync(x, False);
   }
-  XCloseDisplay(x);
 }
 
 }  // namespace

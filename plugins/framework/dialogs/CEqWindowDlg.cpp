@@ -20,8 +20,9 @@ HRESULT CEqWindowDlg::CreatePanel(HWND parent) {
 HRESULT CEqWindowDlg::ShowPanel(LONG show) {
   AFX_MANAGE_STATE(plugin::ModuleStateOf(m_device));
   if (!m_hWnd) return -1;
-  ShowBesideMainWindow(show != 0, m_device.PanelMainWindow());
+  ShowWindow(show ? SW_SHOW : SW_HIDE);
   UpdateWindow();
+  if (HWND main = m_device.PanelMainWindow()) ::SetFocus(main);
   return S_OK;
 }
 

@@ -105,12 +105,6 @@ void CScrollingDlg::PlaceAtWorkAreaCorner() {
                SWP_NOSIZE | SWP_NOZORDER);
 }
 
-void CScrollingDlg::ShowBesideMainWindow(bool show, HWND mainWindow) {
-  const bool shownAlready = IsWindowVisible() != 0;
-  ShowWindow(show ? SW_SHOW : SW_HIDE);
-  if (mainWindow && !(show && shownAlready)) ::SetFocus(mainWindow);
-}
-
 void CScrollingDlg::LeaveExternalDeviceMode(HWND mainWindow) {
   if (!mainWindow) return;
   ::SetFocus(mainWindow);

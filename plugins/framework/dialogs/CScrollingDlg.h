@@ -22,10 +22,6 @@ public:
 
   CScrollHelper& Scroller() { return m_scroller; }
   SIZE InitialSize() const { return m_initialSize; }
-  // Shown or hidden beside the host's main window: the keyboard goes to the main window as the window comes up
-  // (the user works on there) or goes; a window shown already keeps the keyboard it holds (a key of the main
-  // window pressed in it changes the run mode, which shows it again).
-  void ShowBesideMainWindow(bool show, HWND mainWindow);
 
 protected:
   // Scrolling from the client size the template made, then the saved place

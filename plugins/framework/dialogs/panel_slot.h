@@ -130,14 +130,14 @@ public:
     return m_window.m_hWnd ? S_OK : -1;
   }
 
-  // Shown or hidden, brought up to date and painted at once; the keyboard goes back to the main window unless the
-  // window was shown already.
+  // Shown or hidden, brought up to date and painted at once; the keyboard goes back to the main window.
   HRESULT ShowPanel(LONG show) override {
     AFX_MANAGE_STATE(m_device.ModuleState());
     if (!m_window.m_hWnd) return -1;
-    m_window.ShowBesideMainWindow(show != 0, m_device.MainWindow());
+    m_window.ShowWindow(show ? SW_SHOW : SW_HIDE);
     UpdatePanel();
     m_window.UpdateWindow();
+    if (HWND main = m_device.MainWindow()) ::SetFocus(main);
     return S_OK;
   }
 
