@@ -70,5 +70,11 @@ BOOL CMainFrame::TranslatePluginWindowKey(MSG* msg) {
   // The plug-in's window has the keyboard: the table it asked for, and the one without letters and digits when
   // it asked for none, so that a letter stays the window's own (a list's choice, a button's mnemonic).
   HACCEL table = m_bAccelSwapped ? m_hAccelTable : LoadProgramAccelerators(IDR_ACCEL_NO_LETTERS);
-  return table && ::TranslateAcceleratorA(m_hWnd, table, msg) != 0;
+  HWND holder = ::GetFocus();
+  if (!table || !::TranslateAcceleratorA(m_hWnd, table, msg)) return FALSE;
+  // The command is the frame's, the keyboard stays where the user works: a command that handed it to the frame
+  // (a change of the run mode shows the device's window again) gives it back.
+  if (holder && ::GetFocus() == m_hWnd && ::IsWindow(holder) && ::IsWindowVisible(holder) && ::IsWindowEnabled(holder))
+    ::SetFocus(holder);
+  return TRUE;
 }

@@ -119,6 +119,8 @@ int BarItemByMnemonic(HWND hwnd, WPARAM ch) {
   return -1;
 }
 
+WPARAM MnemonicTyped(WPARAM ch, WPARAM keyVk) { return ch >= 0x80 && keyVk >= 'A' && keyVk <= 'Z' ? keyVk : ch; }
+
 void InstallDefWindowProcHook() { W32SetDefWindowProcHook(Hook); }
 
 }  // namespace w32c

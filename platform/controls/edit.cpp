@@ -20,6 +20,7 @@ struct EditData : WindowData {
   bool modified = false;
   bool focused = false;
   bool dragging = false;
+  bool full = false;  // a letter typed was refused at the limit: no more are taken until text is taken out
   // One-level undo: the text and selection before the last change. A run of typed characters, or of
   // Backspace or Delete presses, at one caret is one change.
   std::string undoText;
@@ -188,6 +189,10 @@ void ScrollToCaret(HWND h, EditData *d) {
   int width = area.right - area.left;
   if (x - d->scrollX > width - 1) d->scrollX = x - width + 1;
   if (x < d->scrollX) d->scrollX = x;
+  // No more is scrolled off on the left than the text's end needs: a text that fits shows from its first
+  // letter, a shorter one put over a long one is not left scrolled away.
+  const int whole = Extent(h, d, m.dc, d->text, 0, d->text.size());
+  d->scrollX = std::min(d->scrollX, std::max(0, whole - width + 1));
   if (d->scrollX < 0) d->scrollX = 0;
 }
 
@@ -199,9 +204,16 @@ void Changed(HWND h, EditData *d) {
   NotifyCommand(h, EN_CHANGE);
 }
 
-// Replaces the selection by `s`, within the text limit; returns false (and sends EN_MAXTEXT) when cut. The
-// change continues the undo record of a run of the same kind that ended at the caret, else it starts a new one.
-bool ReplaceSelection(HWND h, EditData *d, std::string s, EditData::Run run = EditData::Run::None) {
+// How a text over the selection takes the limit: a program's (EM_REPLACESEL) is cut to what fits, what the user
+// types or pastes is taken whole or not at all.
+enum class Fit { Cut, Whole };
+
+// Replaces the selection by `s`, within the text limit; returns false (and sends EN_MAXTEXT) when cut or
+// refused. A letter typed that does not fit is refused, and so is every later letter or paste until text is
+// taken out of the field: what the field holds is never other than what was typed. The change continues the
+// undo record of a run of the same kind that ended at the caret, else it starts a new one.
+bool ReplaceSelection(HWND h, EditData *d, std::string s, EditData::Run run = EditData::Run::None,
+                      Fit fit = Fit::Cut) {
   DWORD style = Style(h);
   if (style & ES_UPPERCASE) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
   if (style & ES_LOWERCASE) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -212,6 +224,12 @@ bool ReplaceSelection(HWND h, EditData *d, std::string s, EditData::Run run = Ed
   size_t a = SelStart(d), b = SelEnd(d);
   size_t room = d->limit > d->text.size() - (b - a) ? d->limit - (d->text.size() - (b - a)) : 0;
   bool cut = s.size() > room;
+  const bool refused = fit == Fit::Whole && !s.empty() && (cut || (d->full && a == b));
+  if (refused) {
+    if (run == EditData::Run::Typing) d->full = true;
+    NotifyCommand(h, EN_MAXTEXT);
+    return false;
+  }
   if (cut) s.resize(CharStart(s, room));  // a character that does not fit whole is left out
   if (cut && s.empty() && a == b) {
     NotifyCommand(h, EN_MAXTEXT);
@@ -224,6 +242,7 @@ bool ReplaceSelection(HWND h, EditData *d, std::string s, EditData::Run run = Ed
     d->undoCaret = d->caret;
     d->canUndo = true;
   }
+  if (s.size() < b - a) d->full = false;
   d->text.replace(a, b - a, s);
   d->anchor = d->caret = a + s.size();
   d->run = run;
@@ -234,6 +253,7 @@ bool ReplaceSelection(HWND h, EditData *d, std::string s, EditData::Run run = Ed
 
 // Undo: the text and selection before the last change come back; undone again, the change is made again.
 void Undo(HWND h, EditData *d) {
+  d->full = false;
   std::swap(d->text, d->undoText);
   std::swap(d->anchor, d->undoAnchor);
   std::swap(d->caret, d->undoCaret);
@@ -267,16 +287,17 @@ void Cut(HWND h, EditData *d) {
   ReplaceSelection(h, d, "");
 }
 
-// The clipboard's text over the selection (a single-line field takes its first line); a field of digits takes
-// only digits.
+// The clipboard's text over the selection, whole or not at all (a single-line field takes its first line); a
+// field of digits takes only digits.
 void Paste(HWND h, EditData *d) {
   std::string text;
   if (ReadOnly(h) || !TakeClipboardText(h, &text) || text.empty()) return;
+  if (!Multi(h)) text.resize(std::min(text.size(), text.find_first_of("\r\n")));
   if ((Style(h) & ES_NUMBER) && text.find_first_not_of("0123456789") != std::string::npos) {
     MessageBeep(0);
     return;
   }
-  ReplaceSelection(h, d, text);
+  if (!ReplaceSelection(h, d, text, EditData::Run::None, Fit::Whole)) MessageBeep(0);
 }
 
 void ShortcutMenu(HWND h, EditData *d, LPARAM at) {
@@ -468,11 +489,11 @@ void Char(HWND h, EditData *d, WPARAM ch) {
     return;
   }
   if (ch == '\r') {
-    if (Multi(h)) ReplaceSelection(h, d, "\r\n");
+    if (Multi(h)) ReplaceSelection(h, d, "\r\n", EditData::Run::None, Fit::Whole);
     return;
   }
   if (ch == '\t') {
-    if (Multi(h) && !IsInCombo(h)) ReplaceSelection(h, d, "\t");
+    if (Multi(h) && !IsInCombo(h)) ReplaceSelection(h, d, "\t", EditData::Run::None, Fit::Whole);
     return;
   }
   // WM_CHAR gives a whole character (any of Unicode's); the text holds it in UTF-8.
@@ -483,7 +504,7 @@ void Char(HWND h, EditData *d, WPARAM ch) {
   }
   std::string typed;
   W32AppendUtf8(typed, static_cast<char32_t>(ch));
-  ReplaceSelection(h, d, typed, EditData::Run::Typing);
+  ReplaceSelection(h, d, typed, EditData::Run::Typing, Fit::Whole);
 }
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -508,6 +529,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       UpdateScrollBar(h, d);
       d->modified = false;
       d->canUndo = false;
+      d->full = false;
       d->run = EditData::Run::None;
       DefWindowProcA(h, msg, wParam, lParam);
       InvalidateRect(h, nullptr, TRUE);
@@ -616,7 +638,10 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       ReplaceSelection(h, d, lParam ? reinterpret_cast<const char *>(lParam) : "");
       if (!wParam) d->canUndo = false;
       return 0;
-    case EM_LIMITTEXT: d->limit = wParam ? wParam : 0x7FFFFFFE; return 0;
+    case EM_LIMITTEXT:
+      d->limit = wParam ? wParam : 0x7FFFFFFE;
+      d->full = false;
+      return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(d->limit);
     case EM_SETREADONLY: {
       DWORD s = Style(h);

@@ -46,6 +46,9 @@ void PaintMenuBar(HWND hwnd, int hot);
 void TrackMenuBar(HWND hwnd, int index, bool byKeyboard, bool titleFirst = false);
 // The title of a window's menu bar whose mnemonic is `ch` (-1: none).
 int BarItemByMnemonic(HWND hwnd, WPARAM ch);
+// The mnemonic a character typed in a menu asks for: the character, or for a letter outside ASCII (typed on the
+// layout of another script) the Latin letter of the key that typed it (`keyVk`, its virtual key).
+WPARAM MnemonicTyped(WPARAM ch, WPARAM keyVk);
 
 // What a menu loop tracks and how it was opened.
 struct MenuLoopSpec {

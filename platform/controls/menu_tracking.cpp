@@ -209,6 +209,7 @@ int RunTitleLoop(HWND hwnd, int index, bool *byKeyboard) {
   PaintMenuBar(hwnd, index);
   int result = -1;
   bool done = false, altDown = false;
+  WPARAM lastKey = 0;  // the key that typed the next character
   MSG msg;
   while (!done) {
     if (W32ModalLoopsEnding()) break;
@@ -218,6 +219,7 @@ int RunTitleLoop(HWND hwnd, int index, bool *byKeyboard) {
     }
     const UINT m = msg.message;
     if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+      lastKey = msg.wParam;
       switch (msg.wParam) {
         case VK_LEFT:
         case VK_RIGHT:
@@ -233,7 +235,7 @@ int RunTitleLoop(HWND hwnd, int index, bool *byKeyboard) {
       }
       TranslateMessage(&msg);
     } else if (m == WM_CHAR || m == WM_SYSCHAR) {
-      const int i = BarItemByMnemonic(hwnd, msg.wParam);
+      const int i = BarItemByMnemonic(hwnd, MnemonicTyped(msg.wParam, lastKey));
       if (i >= 0) {
         result = i;
         done = true;
@@ -393,6 +395,7 @@ UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end) {
     SetCapture(capture);
     W32NotifyModalLoop(capture, TRUE);
     MSG msg;
+    WPARAM lastKey = 0;  // the key that typed the next character
     while (!loop.done && !loop.levels.empty()) {
       if (W32ModalLoopsEnding()) {  // the program closes under the menu: nothing chosen
         loop.done = true;
@@ -408,6 +411,7 @@ UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end) {
       } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         // Alt or F10 pressed ends the menu (not held on: Shift+F10 opens a shortcut menu as it goes down).
         const bool repeat = (msg.lParam & (1L << 30)) != 0;
+        lastKey = msg.wParam;
         if (msg.wParam == VK_MENU || msg.wParam == VK_F10) {
           if (!repeat) loop.done = true;
         } else {
@@ -415,7 +419,7 @@ UINT RunMenuLoop(const MenuLoopSpec &spec, MenuLoopEnd *end) {
         }
         TranslateMessage(&msg);
       } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
-        Mnemonic(loop, msg.wParam);
+        Mnemonic(loop, MnemonicTyped(msg.wParam, lastKey));
       } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
         // taken by the menu
       } else {

@@ -4,6 +4,7 @@
 #include "x11_errors.h"
 #include "x11_focus.h"
 #include "x11_images.h"
+#include "x11_input_method.h"
 #include "x11_keys.h"
 #include "x11_small_captions.h"
 #include "x11_window_hints.h"
@@ -11,6 +12,7 @@
 
 #include <win32/surface.h>
 #include <win32/user.h>
+#include <win32/utf.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace w32d {
@@ -60,10 +63,15 @@ class X11Display : public Display {
         [this](::Window w) { return w != None && w == wm_->ownWindow(); });
     clipboard_ = std::make_unique<X11Clipboard>(
         dpy_, root_, [this](::Window w) { return idOf(w) != 0; }, [this] { return lost_; });
+    im_ = std::make_unique<X11InputMethod>(dpy_);
   }
   ~X11Display() override {
     clipboard_.reset();
-    if (lost_) return;  // the connection's memory is let go with the process
+    if (lost_) {  // the connection's memory is let go with the process
+      (void)im_.release();
+      return;
+    }
+    im_.reset();
     for (auto &kv : windows_) XDestroyWindow(dpy_, kv.second.xid);
     for (auto &kv : cursors_) XFreeCursor(dpy_, kv.second);
     images_.reset();  // lets go of its segment while the connection is open
@@ -98,6 +106,7 @@ class X11Display : public Display {
     SetWindowHints(dpy_, xid, window, owner != windows_.end() ? owner->second.xid : 0);
     if (!window.popup) wm_->describe(xid, window.style);
     focus_->started(xid, [this] { return lost_; });
+    im_->windowMade(xid);
     windows_[id] = Native{xid, r, false, title};
     windows_[id].popup = window.popup;
     XFlush(dpy_);
@@ -109,6 +118,7 @@ class X11Display : public Display {
     if (it == windows_.end()) return;
     const ::Window xid = it->second.xid;
     if (it->second.mapped) focus_->hiding(xid);
+    im_->windowGone(xid);
     XDestroyWindow(dpy_, xid);
     windows_.erase(it);
     if (active_ == id) active_ = 0;
@@ -202,6 +212,11 @@ class X11Display : public Display {
       XNextEvent(dpy_, &e);
       // First, as a long text may go to a property of the root or of a window of ours.
       if (clipboard_->take(e)) continue;
+      XEvent taken = e;  // as it came: the input method may change the event it takes (the X library's own does)
+      if (im_->filter(e)) {  // a key of a sequence the input method composes
+        if (taken.type == KeyPress && taken.xkey.keycode) composing(taken.xkey);
+        continue;
+      }
       if (e.type == PropertyNotify && e.xany.window == root_) {
         if (wm_->watchesRootProperty(e.xproperty.atom)) {
           wm_->refresh();
@@ -209,6 +224,10 @@ class X11Display : public Display {
         }
         continue;
       }
+      // The keyboard came to a window or left it (not for a grab, which moves no focus, nor for the pointer).
+      if ((e.type == FocusIn || e.type == FocusOut) && e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab &&
+          e.xfocus.detail != NotifyPointer && e.xfocus.detail != NotifyPointerRoot && e.xfocus.detail != NotifyDetailNone)
+        im_->focusChanged(e.xfocus.window, e.type == FocusIn);
       if (e.type == FocusIn && e.xany.window == root_) {
         focus_->rootFocusMoved(wm_->running());
         continue;
@@ -266,11 +285,16 @@ class X11Display : public Display {
           }
           d.kind = DisplayEvent::Key;
           d.down = e.type == KeyPress;
-          KeySym typed = NoSymbol;
-          char ignored[8];
-          XLookupString(&e.xkey, ignored, sizeof ignored, &typed, nullptr);
+          if (d.down && !e.xkey.keycode) {  // what the input method composed, for the key that ended the sequence
+            composed(e.xkey, d, out);
+            break;
+          }
+          const KeySym typed = im_->lookup(e.xkey, nullptr);
           d.vk = keys_.vk(e.xkey, typed);
           if (d.down) d.ch = KeysymToChar(typed);
+          // The keypad's decimal key types the point numbers are read with, whatever sign the layout gives it (a
+          // comma on the German one).
+          if (d.vk == VK_DECIMAL && d.ch) d.ch = '.';
           d.locks = keys_.locksAfter(e.xkey);
           if (d.vk || d.ch) out.push_back(d);
           break;
@@ -413,6 +437,36 @@ class X11Display : public Display {
     out.push_back(d);
   }
 
+  // A key press the input method took: the last of a sequence it composed (it puts a press of its own with the
+  // composed text in front of the queue) is that text's key, which goes down with it; any other types nothing
+  // and its release is not told either.
+  void composing(XKeyEvent &k) {
+    inputTime_ = k.time;
+    XEvent next{};
+    if (XEventsQueued(dpy_, QueuedAlready)) XPeekEvent(dpy_, &next);
+    const bool ends = next.type == KeyPress && !next.xkey.keycode && next.xkey.window == k.window;
+    KeySym typed = NoSymbol;
+    char ignored[8];
+    XLookupString(&k, ignored, sizeof ignored, &typed, nullptr);
+    const unsigned vk = keys_.vk(k, typed);
+    if (ends) composedVk_ = vk;
+    else keys_.typesNothing(k);
+  }
+
+  // The input method's press with the text it composed: the text's first letter with the key that ended the
+  // sequence, any further ones as letters alone.
+  void composed(XKeyEvent &k, DisplayEvent &d, std::vector<DisplayEvent> &out) {
+    std::string text;
+    im_->lookup(k, &text);
+    d.vk = std::exchange(composedVk_, 0u);
+    d.locks = keys_.locksAfter(k);
+    for (size_t i = 0; i < text.size();) {
+      d.ch = W32DecodeUtf8(text.data(), text.size(), &i);
+      if (d.vk || d.ch) out.push_back(d);
+      d.vk = 0;
+    }
+  }
+
   // The window is at (x, y) (root coordinates when `root`, else in its parent) with that size: the
   // window system hears of it when that is not where it has the window.
   void placed(uintptr_t id, int x, int y, int w, int h, bool root, std::vector<DisplayEvent> &out) {
@@ -502,6 +556,8 @@ class X11Display : public Display {
   Time inputTime_ = CurrentTime;  // of the last key or button pressed in one of our windows
   std::unique_ptr<X11Clipboard> clipboard_;
   X11KeyReader keys_;
+  std::unique_ptr<X11InputMethod> im_;
+  unsigned composedVk_ = 0;  // the key that ended a sequence the input method composed, until its text comes
   bool lost_ = false;
   std::unique_ptr<X11WindowManager> wm_;
 };

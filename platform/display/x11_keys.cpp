@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -113,14 +114,61 @@ unsigned X11KeyReader::vk(const XKeyEvent &k, KeySym typed) {
     const unsigned vk = std::exchange(pressed, 0u);
     return vk == kAsCharacter ? 0 : vk;
   }
-  XKeyEvent copy = k;  // XLookupKeysym's event is not const
-  const KeySym plain = XLookupKeysym(&copy, 0), shifted = XLookupKeysym(&copy, 1);
+  const auto code = static_cast<KeyCode>(k.keycode);
+  int group = XkbGroupForCoreState(k.state);
+  // A key with fewer layouts than the keyboard (Space, Enter, the keypad) types those of its first.
+  if (group && XkbKeycodeToKeysym(dpy_, code, group, 0) == NoSymbol) group = 0;
+  const KeySym plain = XkbKeycodeToKeysym(dpy_, code, group, 0), shifted = XkbKeycodeToKeysym(dpy_, code, group, 1);
   unsigned vk = 0;
-  if (IsKeypadKey(typed)) vk = KeysymToVk(typed);
-  else if (typed == plain || typed == shifted || !KeysymToChar(typed)) vk = KeyVk(plain, shifted);
+  if (positionVk(code) == VK_DECIMAL && KeysymToChar(typed)) vk = VK_DECIMAL;  // a sign from the keypad's decimal key
+  else if (IsKeypadKey(typed)) vk = KeysymToVk(typed);
+  else if (typed == plain || typed == shifted || !KeysymToChar(typed)) vk = keyVk(code, group);
   if (!vk) vk = KeysymToVk(typed);
   if (k.type == KeyPress) pressed = vk ? vk : kAsCharacter;
   return vk;
+}
+
+void X11KeyReader::typesNothing(const XKeyEvent &k) { pressedVk_[k.keycode & 0xFF] = kAsCharacter; }
+
+unsigned X11KeyReader::keyVk(KeyCode code, int group) {
+  const auto groupVk = [&](int g) {
+    return KeyVk(XkbKeycodeToKeysym(dpy_, code, g, 0), XkbKeycodeToKeysym(dpy_, code, g, 1));
+  };
+  if (const unsigned vk = groupVk(group)) return vk;
+  for (int g = 0; g < XkbNumKbdGroups; ++g)  // the first group with a key of its own (a Latin one)
+    if (g != group)
+      if (const unsigned vk = groupVk(g)) return vk;
+  return positionVk(code);
+}
+
+unsigned X11KeyReader::positionVk(KeyCode code) {
+  if (!positionsRead_) {
+    positionsRead_ = true;
+    std::fill(std::begin(positionVk_), std::end(positionVk_), 0u);
+    // The keys of the letter block and the digit row, and the keypad's decimal key, by the names the keyboard
+    // gives their places.
+    static const struct {
+      const char *row;
+      const char *keys;
+    } kRows[] = {{"AE", "1234567890"}, {"AD", "QWERTYUIOP"}, {"AC", "ASDFGHJKL"}, {"AB", "ZXCVBNM"}};
+    if (XkbDescPtr xkb = XkbGetMap(dpy_, 0, XkbUseCoreKbd)) {
+      if (XkbGetNames(dpy_, XkbKeyNamesMask, xkb) == Success && xkb->names && xkb->names->keys)
+        for (int c = xkb->min_key_code; c <= xkb->max_key_code; ++c) {
+          const char *name = xkb->names->keys[c].name;  // four letters, not ended by a zero
+          if (std::strncmp(name, "KPDL", XkbKeyNameLength) == 0) positionVk_[c] = VK_DECIMAL;
+          for (const auto &row : kRows) {
+            const size_t count = std::strlen(row.keys);
+            if (name[0] != row.row[0] || name[1] != row.row[1] || name[2] < '0' || name[2] > '9' || name[3] < '0' ||
+                name[3] > '9')
+              continue;
+            const size_t place = static_cast<size_t>((name[2] - '0') * 10 + (name[3] - '0'));
+            if (place >= 1 && place <= count) positionVk_[c] = static_cast<unsigned char>(row.keys[place - 1]);
+          }
+        }
+      XkbFreeKeyboard(xkb, 0, True);
+    }
+  }
+  return positionVk_[code];
 }
 
 int X11KeyReader::locksAfter(const XKeyEvent &k) {
@@ -148,8 +196,7 @@ void X11KeyReader::held(const XKeymapEvent &k, unsigned char bits[32]) {
       continue;
     }
     if (pressed == kAsCharacter) continue;
-    const auto key = static_cast<KeyCode>(code);
-    const unsigned vk = pressed ? pressed : KeyVk(XkbKeycodeToKeysym(dpy_, key, 0, 0), XkbKeycodeToKeysym(dpy_, key, 0, 1));
+    const unsigned vk = pressed ? pressed : keyVk(static_cast<KeyCode>(code), 0);
     if (vk) bits[vk / 8] |= static_cast<unsigned char>(1u << (vk % 8));
   }
 }

@@ -20,13 +20,17 @@ char32_t KeysymToChar(KeySym k);
 class X11KeyReader {
  public:
   explicit X11KeyReader(::Display *dpy) : dpy_(dpy) {}
-  // The virtual key of a key event that typed `typed` (XLookupString). A keypad key goes by the keysym Num Lock
-  // gives it (a digit, or the key it moves by); a key that types one of its first two keysyms by the keysyms of
-  // its key (the same key whatever the modifiers: a letter in either case, a sign of the digit row); anything
-  // else (a sign of a third level, as AltGr gives it, or a letter outside ASCII on a key of its own) by the
-  // keysym it gives now, mostly none: it goes in as its character. A release is the key its press was, whatever
-  // the modifiers let go in between; 0 for one whose press went in as its character.
+  // The virtual key of a key event that typed `typed`. A keypad key goes by the keysym Num Lock gives it (a
+  // digit, or the key it moves by); a key that types one of the first two keysyms of the active layout (group)
+  // by the key's keysyms (the same key whatever the modifiers: a letter in either case, a sign of the digit
+  // row), and where the active layout has none of its own there (a Cyrillic or Greek letter) by the first
+  // other layout that has, else by its place on the keyboard: so commands and mnemonics act on every layout;
+  // anything else (a sign of a third level, as AltGr gives it, or a letter outside ASCII on a key of its own)
+  // by the keysym it gives now, mostly none: it goes in as its character. A release is the key its press was,
+  // whatever the modifiers or the layout changed in between; 0 for one whose press went in as its character.
   unsigned vk(const XKeyEvent &k, KeySym typed);
+  // The press went to the input method and typed nothing: its release is not told either.
+  void typesNothing(const XKeyEvent &k);
   // The lock keys on after a key event (DisplayEvent::kCapsLock, kNumLock): as its state has them, but for a
   // press of a lock key, which turns its lock over (the state tells the modifiers before the event); -1
   // (unknown) after the release of one.
@@ -37,15 +41,26 @@ class X11KeyReader {
   // (key `vk` in bit vk % 8 of byte vk / 8); what is up was let go elsewhere.
   void held(const XKeymapEvent &k, unsigned char bits[32]);
   // The keyboard map changed.
-  void mapChanged() { numLockMask_ = 0; }
+  void mapChanged() {
+    numLockMask_ = 0;
+    positionsRead_ = false;
+  }
 
  private:
   static constexpr unsigned kAsCharacter = ~0u;
   unsigned numLockMask();
+  // The virtual key of a key by the keysyms of a layout (group), else of the first other layout with one,
+  // else by its place; 0 for none.
+  unsigned keyVk(KeyCode code, int group);
+  // The letter or digit key at the key's place on the keyboard (its name: AD01 is Q), or the keypad's decimal
+  // key; 0 for another place.
+  unsigned positionVk(KeyCode code);
 
   ::Display *dpy_;
   unsigned pressedVk_[256] = {};  // by keycode: the virtual key of a key pressed in our windows, still down
   unsigned numLockMask_ = 0;      // the modifier Num Lock sets; 0: not yet read from the keyboard map
+  unsigned char positionVk_[256] = {};  // by keycode: the letter or digit key of its place
+  bool positionsRead_ = false;
 };
 
 }  // namespace w32d

@@ -18,7 +18,7 @@ std::string SavedFolderOf(const std::string& path) {
 
 void StoreFolderOf(const std::string& path, char* setting, size_t size) {
   if (!setting || size == 0) return;
-  std::snprintf(setting, size, "%s", SavedFolderOf(path).c_str());
+  W32CopyWholeText(setting, size, SavedFolderOf(path).c_str());  // a folder cut short names another one
 }
 
 std::string DefaultRefFileName(const std::string& registerPath, int group, int slot) {

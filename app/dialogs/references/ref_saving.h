@@ -12,7 +12,8 @@ class CRefRegister;
 // The folder of a path as the program keeps it: up to its last separator,
 // keeping that separator after a drive colon or when it is the root.
 std::string SavedFolderOf(const std::string& path);
-// Stores the folder of path into a setting of `size` characters.
+// Stores the folder of path into a setting of `size` bytes, whole: a folder that does not fit leaves the
+// setting as it was.
 void StoreFolderOf(const std::string& path, char* setting, size_t size);
 // The file name proposed for a register: the part of its last file's path
 // after the last ':' or separator, else "%c%d.ref" with the lower-case group

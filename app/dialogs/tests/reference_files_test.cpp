@@ -164,4 +164,10 @@ TEST(ReferenceSaving, ProposedNamesAndKeptFolders) {
   EXPECT_EQ(SavedFolderOf("/x.ref"), "/");
   EXPECT_EQ(SavedFolderOf("/tmp/a/x.txt"), "/tmp/a");
   EXPECT_EQ(SavedFolderOf("x.txt"), "");
+  // Kept whole or not at all: a folder cut short names another one.
+  char setting[16] = "/kept";
+  StoreFolderOf("/a/much/longer/folder/x.ref", setting, sizeof setting);
+  EXPECT_STREQ(setting, "/kept");
+  StoreFolderOf("/tmp/a/x.ref", setting, sizeof setting);
+  EXPECT_STREQ(setting, "/tmp/a");
 }

@@ -714,6 +714,32 @@ TEST_F(DeviceWalkthrough, D26RestoredKeepsItsKeysItsEqWindowAndOptionsOnTop) {
   EXPECT_TRUE(Until([&] { return !Shown("Options"); }, 30)) << "Escape did not close Options: " << ShownNames();
 }
 
+// The D26's mode on in transfer mode, its EQ window clicked: the keyboard is the EQ window's, and Alt+4 (the
+// main window's calculated curve, a key the EQ window hands on) takes the curve off and leaves the keyboard there.
+TEST_F(DeviceWalkthrough, AFrameKeyInTheD26EqWindowLeavesItTheKeyboard) {
+  std::optional<katesting::TopWindow> eq;
+  ASSERT_NO_FATAL_FAILURE(D26ModeOn(&eq));
+  const katesting::TopWindow main = *frame;
+  const RECT plot{main.rect.left + 110, main.rect.top + 150, main.rect.left + 1120, main.rect.top + 890};
+  ClickToType(main, plot.left + 400, plot.top + 100);
+  katesting::ScreenPicture before;
+  EXPECT_TRUE(Settled(plot, &before));
+  katesting::XTestKey(display, XK_t);
+  ASSERT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), before, plot); }, 30))
+      << "T did not change the graph";
+  const POINT face = ClientOrigin(*eq);
+  ClickToType(*eq, face.x + 3, face.y + 3);
+  ASSERT_EQ(KeyboardWindow(), eq->id) << "the click gave the EQ window no keyboard";
+  EXPECT_TRUE(Settled(plot, &before));
+  Picture("eq-window-has-the-keyboard");
+  katesting::XTestKey(display, XK_4, true);
+  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), before, plot); }, 30))
+      << "Alt+4 did not change the graph";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a fixed wait: the keyboard does not move
+  EXPECT_EQ(KeyboardWindow(), eq->id) << "Alt+4 took the keyboard from the EQ window";
+  Picture("after-alt-4");
+}
+
 // Another family: the Rane RPE 228 (`rane_unit --com 1`) on its serial port, a graphic equalizer whose 28
 // bands stand at fixed frequencies: a band chosen with Tab and dragged up changes its gain on the unit.
 TEST_F(DeviceWalkthrough, Rpe228OnASimulatedUnitIsAddedEditedFromThePlotAndLeft) {

@@ -81,6 +81,8 @@ TEST_F(EditClipboard, EachKindOfFieldCopiesAndPastesWhatItMay) {
                                   nullptr, nullptr);
   HWND readOnly = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_READONLY, 5, 170, 60, 14, dialog, nullptr,
                                   nullptr, nullptr);
+  HWND limited = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 5, 190, 60, 14, dialog, nullptr, nullptr, nullptr);
+  SendMessageA(limited, EM_LIMITTEXT, 8, 0);  // as a path field takes no longer path than its setting holds
   struct Case {
     const char *name;
     HWND edit;
@@ -93,6 +95,9 @@ TEST_F(EditClipboard, EachKindOfFieldCopiesAndPastesWhatItMay) {
       {"single line: the first line pasted", Edit(), "x", "one\r\ntwo", "x", "x", "one"},
       {"digits only: other text refused", Item(IDC_NUMBER), "12", "3a", "12", "12", ""},
       {"digits only: digits taken", Item(IDC_NUMBER), "12", "345", "12", "12", "345"},
+      {"digits only: a line copied with its end", Item(IDC_NUMBER), "12", "1000\n", "12", "12", "1000"},
+      {"limited: a text longer than the limit refused whole", limited, "a.txt", "/tmp/long.txt", "a.txt", "a.txt", ""},
+      {"limited: a text within it taken", limited, "a.txt", "/tmp/b.c", "a.txt", "a.txt", "/tmp/b.c"},
       {"password: nothing leaves", password, "secret", "pw", "pw", "pw", "pw"},
       {"read-only: copied, never changed", readOnly, "fixed", "new", "fixed", "new", "fixed"},
   };

@@ -2,9 +2,12 @@
 // UTF-8, and passed, deleted and selected whole.
 #include "dialog_fixture.h"
 
+#include <katesting/ui_driver.h>
 #include <win32/char_input.h>
 
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace dialogtest {
 namespace {
@@ -68,6 +71,53 @@ TEST_F(EditLetters, ALetterThatDoesNotFitOrIsNoDigitIsRefused) {
   SendDlgItemMessageA(dialog, IDC_NUMBER, EM_SETSEL, 1, 1);
   Type(U"\u00B2");
   EXPECT_EQ(ItemText(dialog, IDC_NUMBER), "1");
+}
+
+// Once a letter was refused at the limit, the letters typed after it are refused too, though one of them would
+// fit: the field never holds other than what was typed. Taking a letter out makes room again.
+TEST_F(EditLetters, NothingTypedAfterARefusedLetterIsTaken) {
+  SetFocus(Item(IDC_NAME));
+  SetDlgItemTextA(dialog, IDC_NAME, "");
+  SendDlgItemMessageA(dialog, IDC_NAME, EM_LIMITTEXT, 4, 0);
+  Type(U"aaa\u00E9b");
+  EXPECT_EQ(ItemText(dialog, IDC_NAME), "aaa");
+  Key(VK_BACK);
+  Type(U"\u00E9b");
+  EXPECT_EQ(ItemText(dialog, IDC_NAME), "aa\xC3\xA9");
+}
+
+// A single-line field scrolled along a long text shows a short text typed or set over the whole of it from its
+// first letter, as the same text set alone shows.
+TEST_F(EditLetters, AShortTextOverAScrolledLongOneShowsFromItsFirstLetter) {
+  HWND edit = Item(IDC_NAME);
+  SetFocus(edit);
+  RECT client;
+  GetClientRect(edit, &client);
+  const auto shown = [&](const char *text) {
+    SetWindowTextA(edit, text);
+    const auto end = static_cast<LPARAM>(std::strlen(text));
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);  // the caret at the end
+    Pump();
+    return katesting::WindowPixels(edit, client);
+  };
+  const std::string longText = std::string(80, 'w') + "END";
+  const struct {
+    const char *name;
+    std::function<void()> over;  // puts "abc" over the whole of the long text, selected
+  } ways[] = {
+      {"typed", [&] { Type(U"abc"); }},
+      {"replaced as a paste replaces", [&] { SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("abc")); }},
+  };
+  for (const auto &w : ways) {
+    SCOPED_TRACE(w.name);
+    const std::vector<COLORREF> alone = shown("abc");
+    shown(longText.c_str());
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    w.over();
+    Pump();
+    EXPECT_EQ(ItemText(dialog, IDC_NAME), "abc");
+    EXPECT_TRUE(katesting::WindowPixels(edit, client) == alone) << "shown scrolled";
+  }
 }
 
 }  // namespace

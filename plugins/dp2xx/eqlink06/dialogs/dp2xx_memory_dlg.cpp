@@ -26,7 +26,7 @@ plugin::MemoryDialogTable MemoryTable(bool store, int count) {
   t.blankOutOfRange = true;
   t.nameEdit = IDC_DP2XX_MEMORY_NAME;
   t.statusEdit = IDC_DP2XX_STATUS;
-  if (store) t.nameLength = kNameLength;
+  if (store) t.unitNameLength = kNameLength;  // printable ASCII, as the unit shows it
   t.rangeText = "Memory number must be {first} to {last}.";
   t.rangeFlags = MB_OK;
   if (store) {

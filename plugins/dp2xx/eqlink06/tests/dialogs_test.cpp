@@ -195,11 +195,16 @@ TEST_F(Dp2xxDialogs, MemoryBanksSwitchWithTheirRadioButtonsAndALockIsOverwritten
   EXPECT_EQ(unit.received.back().payload[0], ChannelByte(0));  // the input section
   EXPECT_EQ(device->LastMemory(), 25);
 
-  // Store: a locked memory is overwritten after Yes, its name padded to 16.
+  // Store: a name with a letter the unit lacks is refused; a locked memory is overwritten after Yes, its name
+  // padded to 16.
   modals.on(351, [&](HWND dialog) {
     EXPECT_EQ(katesting::ItemText(dialog, 1181), "25");
     katesting::ClickButton(dialog, 1039);
     EXPECT_EQ(katesting::ItemText(dialog, 1089), "Locked");
+    host.messages.clear();
+    katesting::SetItemText(dialog, 1183, "Caf\xC3\xA9");
+    katesting::PressButton(dialog, 1265);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Invalid character in program name."}));
     katesting::SetItemText(dialog, 1183, "Gala");
     host.messages.clear();
     host.showResult = IDYES;
