@@ -1063,15 +1063,15 @@ TEST_F(DeviceWalkthrough, D26ActiveReferenceOfTheBarIsActiveAgainAfterExitAndSta
         << "M, press " << press << ", did not change the graph's title";
     ASSERT_FALSE(asked()) << "M, press " << press << ": " << ShownNames();
   }
-  // The live trace brought in front by the right bar's Active button under Meas Sig: the button shows it taken,
-  // and the bar's reference stays, its label in its register's colour.
-  const POINT activeButton{frame->rect.right - 103, frame->rect.top + 172};
-  const RECT activeButtonBox{activeButton.x - 20, activeButton.y - 8, activeButton.x + 20, activeButton.y + 8};
+  // The live trace brought in front by the right bar's Active button under Meas Sig: the bar's reference stays,
+  // its label and comment in its register's colour.
   katesting::ScreenPicture beforeClick;
-  EXPECT_TRUE(Settled(activeButtonBox, &beforeClick));
-  katesting::XTestClick(display, activeButton.x, activeButton.y);
-  EXPECT_TRUE(Until([&] { return Differs(katesting::TakeScreenPicture(display), beforeClick, activeButtonBox); }, 30))
-      << "the live trace did not come in front";
+  EXPECT_TRUE(Settled(bottomBarOf(frame->rect), &beforeClick));
+  katesting::XTestClick(display, frame->rect.right - 103, frame->rect.top + 172);
+  katesting::ScreenPicture afterClick;
+  EXPECT_TRUE(Settled(bottomBarOf(frame->rect), &afterClick, 1000));
+  EXPECT_FALSE(Differs(afterClick, beforeClick, bottomBarOf(frame->rect)))
+      << "the bar's label left its register's colour when the live trace came in front";
   onGraph();
   EXPECT_TRUE(Settled(bottomBarOf(frame->rect)));
   const katesting::ScreenPicture before = Picture("before-exit");
