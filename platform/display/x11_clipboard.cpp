@@ -8,6 +8,8 @@
 
 #include <X11/Xatom.h>
 
+#include <string>
+
 #include <poll.h>
 
 #include <algorithm>
@@ -179,6 +181,9 @@ bool X11Clipboard::readPieces(Deadline until, unsigned long deleted, std::string
     if (format == 8) out->append(piece);
     if (out->size() > kMostPastedBytes) break;
   }
+  // A holder given up may still send its next piece when the property is deleted: later answers go to a
+  // property of their own, which its pieces never reach.
+  property_ = XInternAtom(dpy_, ("KA_CLIPBOARD_" + std::to_string(++givenUp_)).c_str(), False);
   out->clear();
   return false;
 }

@@ -41,6 +41,8 @@ class X11Clipboard {
   ::Window window_;  // holds the clipboard and receives what is asked for
   std::function<bool()> lost_;
   Atom clipboard_, targets_, utf8_, text_, textPlain_, timestamp_, incr_, property_;
+  // Pastes in pieces given up so far: each moves the answers to a property of a new name.
+  unsigned givenUp_ = 0;
   std::string held_;     // the text we offer while `owned_`, as it was given
   std::string offered_;  // the same with the desktop's line ends
   bool owned_ = false;
