@@ -150,7 +150,10 @@ bool X11Clipboard::convert(Atom target, Time time, Deadline until, std::string *
   XFlush(dpy_);
   XEvent e;
   auto notified = [&](const XEvent &ev) {
-    return ev.xany.serial >= asked && ev.xselection.requestor == window_ && ev.xselection.selection == clipboard_;
+    // A holder slow to answer an earlier request (for another target, into another property) may answer it
+    // after this one was made: its answer carries a serial as new as this request's.
+    return ev.xany.serial >= asked && ev.xselection.requestor == window_ && ev.xselection.selection == clipboard_ &&
+           ev.xselection.target == target && (ev.xselection.property == property_ || ev.xselection.property == None);
   };
   if (!waitFor(SelectionNotify, notified, AnswerDue(until), &e) || e.xselection.property == None) return false;
   const unsigned long deleted = NextRequest(dpy_);
