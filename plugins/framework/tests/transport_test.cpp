@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -191,9 +192,16 @@ TEST_F(Transport, UnansweredLineIsReplacedWhenItsNameLeadsElsewhere) {
                                      katesting::WaitLimitMs(), 100));
     next.Send({0xF0, 0x07, 0xF7});
     EXPECT_TRUE(katesting::WaitUntil([&] { return line.GetInQueue() >= 3; }, {}, katesting::WaitLimitMs(), 1));
-    held.ReceiveAvailable(0);
-    ASSERT_TRUE(line.Write(id, 3));
-    EXPECT_TRUE(held.ReceiveAvailable(200).empty());
+    // A message of its own: bytes of the earlier writes may still be on their way to the old line.
+    const BYTE after[3] = {0xF0, 0x08, 0xF7};
+    ASSERT_TRUE(line.Write(after, 3));
+    std::vector<uint8_t> onNext;
+    EXPECT_TRUE(katesting::WaitUntil([&] {
+      for (uint8_t byte : next.ReceiveAvailable(0)) onNext.push_back(byte);
+      return std::search(onNext.begin(), onNext.end(), after, after + 3) != onNext.end();
+    }, {}, katesting::WaitLimitMs(), 10));
+    const std::vector<uint8_t> onHeld = held.ReceiveAvailable(200);
+    EXPECT_EQ(std::search(onHeld.begin(), onHeld.end(), after, after + 3), onHeld.end());
   }
 }
 
