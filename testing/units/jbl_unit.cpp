@@ -181,7 +181,7 @@ std::vector<std::vector<uint8_t>> JblUnit::Handle(const uint8_t* bytes, size_t c
       if (!m_silent) answers.push_back({0xF0, 0x00, 0x20, 0x18, m_channel, 0x06, 0x02, 0x03, m_type, m_version, 0xF7});
     } else if (bytes[5] == 0x02 && bytes[6] <= 60) {
       if (!m_silent) answers.push_back(Dump(bytes[6] == 0 ? m_edit : m_memories[bytes[6] - 1], bytes[6]));
-    } else if (bytes[5] == 0x0A && count == 553 && bytes[6] <= 60) {
+    } else if (bytes[5] == 0x0A && count == 553 && bytes[6] <= 60 && !m_silent) {
       JblImage image{};
       for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(bytes[7 + 2 * i] + 16 * bytes[8 + 2 * i]);
       (bytes[6] == 0 ? m_edit : m_memories[bytes[6] - 1]) = image;
@@ -191,7 +191,8 @@ std::vector<std::vector<uint8_t>> JblUnit::Handle(const uint8_t* bytes, size_t c
     }
     return answers;
   }
-  if ((status & 0x0F) != m_channel) return answers;
+  // Nothing reaches a unit whose cable is pulled.
+  if ((status & 0x0F) != m_channel || m_silent) return answers;
   if ((status & 0xF0) == 0xC0 && count >= 2 && bytes[1] < 60) {
     m_edit = m_memories[bytes[1]];
     m_changes.Add(m_received, MemoryText(bytes[1] + 1) + " recalled: " + NameOf(m_edit));

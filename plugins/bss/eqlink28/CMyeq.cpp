@@ -16,6 +16,7 @@ using namespace jbl;
 CMyeq::CMyeq() : ConnectedDevice(kBuild.names, "") {
   m_current = DefaultImage();
   m_reference = m_current;
+  m_unitImage = m_current;
 }
 
 CMyeq::~CMyeq() { CloseBeforeDestruction(); }

@@ -35,7 +35,7 @@ public:
   static constexpr int kPollMs = plugin::RequestCycle::kPollMs;
   static constexpr int kAfterParameterMs = 250;
   static constexpr int kAfterRecallMs = 500;
-  static constexpr int kLostPolls = 6;
+  static constexpr int kLostPolls = 3;
   static constexpr int kSyncReadMs = 2000;
 
   CMyeq();
@@ -193,8 +193,14 @@ private:
   void FinishRequest();
   void ParameterSent();
   void Timeout();
-  // The sixth poll in a row without an answer: the unit is shown gone until it answers again.
+  // The third poll in a row without an answer: the unit is shown gone until it answers again, and
+  // the edits it never read back go.
   void LoseUnit();
+  // Edits the unit did not take (it was lost before it read them back, or they were refused while it
+  // was lost) go: the program is the one last read from the unit again, and every window shows it.
+  void BackToUnitImage();
+  // S_OK, or -1 when an edit was refused because the unit is lost (it goes at the next tick).
+  HRESULT EditAnswer() const { return m_editRefused ? -1 : S_OK; }
   void Poll();
   void TakeProgram(const uint8_t* message, size_t size);
   void TakeIdResponse(const uint8_t* message, size_t size);
@@ -215,6 +221,10 @@ private:
   jbl::Image m_current;
   jbl::Image m_scratch;
   jbl::Image m_reference;
+  // The program last read from the unit.
+  jbl::Image m_unitImage;
+  // An edit was refused while the unit was lost: the program goes back at the next tick.
+  bool m_editRefused = false;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_requestBlock;
   plugin::MidiBlock m_programBlock;

@@ -82,7 +82,14 @@ std::string CMyeq::BlankProgramName(int memory) const {
 
 bool CMyeq::MapProgramName(const std::string& name, uint8_t codes[8]) const { return bss::ToDeviceName(name, codes); }
 
+// The program takes the memory's name only when the store can go to a unit that answers.
 bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
+  if (Active() && !Detected()) {
+    ShowMessage(std::string("Program ") + std::to_string(memory) + " could not be stored: the " +
+                    m_identity.shortName + " does not answer.",
+                MB_ICONEXCLAMATION);
+    return false;
+  }
   std::memcpy(m_current.bytes + kName, codes, 8);
   m_current[kLockFlag] = m_lockAfterStore ? 1 : 0;
   if (StoreProgram(memory) == 1) return true;

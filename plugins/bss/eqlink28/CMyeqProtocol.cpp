@@ -45,6 +45,10 @@ int CMyeq::SendProgramRequest(int program) {
 
 int CMyeq::SendProgramDump(int program) {
   if (!Active()) return 0;
+  if (!Detected()) {
+    if (!m_local) m_editRefused = true;
+    return 0;
+  }
   EncodeDump(m_current, m_channel, static_cast<uint8_t>(program & 0x7F), m_programBlock.Message());
   m_programBlock.SetLength(kDumpSize);
   if (!m_link.SendLong(m_programBlock.Header())) return 0;
@@ -65,6 +69,11 @@ int CMyeq::RecallProgram(int program) {
 int CMyeq::SendCCMessage(int number, int value, bool lowFirst) {
   _log(128, "CMyeq::SendCCMessage 0x%.4x (%d %d) 0x%.4x\n", number, number, number - 256, value);
   if (!Active()) return 0;
+  if (!Detected()) {
+    _log(128, "CMyeq::SendCCMessage: the unit is lost, not sent\n");
+    if (!m_local) m_editRefused = true;
+    return 0;
+  }
   for (const ControlChange& cc : NrpnWrite(number, value, lowFirst))
     if (!m_link.SendShort(m_channel, 0xB0, cc.controller, cc.value)) return 0;
   ParameterSent();
@@ -127,6 +136,14 @@ void CMyeq::LoseUnit() {
   const bool wasDetected = Detected();
   m_type = 255;
   NotifyHostIfEnabled(wasDetected ? 1 : 0);
+  if (wasDetected) BackToUnitImage();
+}
+
+void CMyeq::BackToUnitImage() {
+  m_current = m_unitImage;
+  UpdateModified();
+  NotifyHostIfEnabled(0);
+  RefreshSystemControl();
 }
 
 void CMyeq::Poll() {
@@ -136,6 +153,10 @@ void CMyeq::Poll() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (m_editRefused) {
+    m_editRefused = false;
+    BackToUnitImage();
+  }
   m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { Timeout(); }, [this] { Poll(); });
   return S_OK;
 }
@@ -191,6 +212,7 @@ void CMyeq::TakeProgram(const uint8_t* message, size_t size) {
     return;
   }
   m_current = m_scratch;
+  m_unitImage = m_current;
   _log(128, "CMyeq::processExclusive, delay %.2x %.2x\n", m_current[52], m_current[53]);
   if (m_nameRequest) {
     TakeSnapshot();

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "CMyeq.h"
 #include "dialog_templates.h"
@@ -129,6 +130,7 @@ void CSystemControlDlg::ShowValues(const SideControls& values) {
   s_exchanging = true;
   UpdateData(FALSE);
   s_exchanging = false;
+  m_shown.Take(m_hWnd);
 }
 
 SideControls CSystemControlDlg::Values() const {
@@ -156,8 +158,14 @@ void CSystemControlDlg::RefreshFromModel() {
   if (!m_hWnd) return;
   const SideControls model = m_device.ReadSide(m_side);
   if (!(model == Values()) && !m_choices.Dropped()) {  // a list the user holds stays as the user moved it
+    // A field the user changed and has not applied keeps what the user typed there, unless the
+    // program now locks it.
+    std::vector<plugin::ShownFields::Field> typed = m_shown.ChangedSince(m_hWnd);
     ShowValues(model);
-    EnableApply(false);
+    EnableLockedControls();
+    std::erase_if(typed, [](const plugin::ShownFields::Field& field) { return !::IsWindowEnabled(field.control); });
+    plugin::ShownFields::Put(typed);
+    EnableApply(!typed.empty());
   }
   EnableLockedControls();
 }
@@ -184,6 +192,7 @@ void CSystemControlDlg::OnApply() {
   const bool valid = UpdateData(TRUE);
   s_exchanging = false;
   if (!valid) return;
+  m_shown.Take(m_hWnd);  // what was applied is what the fields show
   m_device.SetLinked(m_link != 0);
   m_device.sendChanges(m_side, Values());
   EnableApply(false);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <CScrollingDlg.h>
+#include <shown_fields.h>
 #include <afx/CString.h>
 
 #include "system_controls.h"
@@ -55,6 +56,7 @@ private:
   int m_loSlope[4] = {}, m_hiSlope[4] = {}, m_polarity[4] = {};
   double m_limit[4] = {}, m_gain[4] = {};
   int m_mute[4] = {};
+  plugin::ShownFields m_shown;  // the fields as last written from the model (or applied)
   static bool s_exchanging;  // one data exchange at a time, in every instance
 };
 

@@ -120,13 +120,13 @@ TEST_F(JblHost, DetectsReadsEditsRecallsAndLosesTheUnit) {
   EXPECT_FLOAT_EQ(hz, 500.0f);
   unit.SetBadChecksum(false);
 
-  // Silent: lost after six missed polls, found again when it answers.
+  // Silent: lost after three missed polls (some 12 s, as the other devices), found again when it answers.
   unit.SetSilent(true);
   const int before = unit.IdRequests();
-  Run(5 * 4000);
+  Run(4000);
   EXPECT_EQ(device->IsDetected(), S_OK);
-  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 4000));
-  EXPECT_EQ(unit.IdRequests() - before, 6);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000));
+  EXPECT_EQ(unit.IdRequests() - before, 3);
   unit.SetSilent(false);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
                        20000, 5000));
@@ -277,6 +277,49 @@ TEST_F(JblHost, AboutNamesTheBuildAndTheUnitItFound) {
   EXPECT_EQ(seen[2], "FDS-388 Version 1.02");
 }
 
+// While the unit is lost a filter edit, a System Control value and a store are refused: nothing but
+// requests goes out, the values shown stay the unit's and the store names nothing.
+TEST_F(JblHost, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+  Start(kJbl);
+  ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND dialog = FindWindowA(nullptr, "eqlink28 System Control");
+  ASSERT_NE(dialog, nullptr);
+  const std::string limit = katesting::ItemText(dialog, 1429);
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 2), S_OK);
+
+  // A limiter applied just as the unit stops never reaches it: it goes when the unit is found lost.
+  unit.SetSilent(true);
+  const DWORD stopped = GetTickCount();
+  katesting::SetItemText(dialog, 1429, "2");
+  katesting::PressButton(dialog, 3);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
+  EXPECT_LE(GetTickCount() - stopped, 20000u);
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(dialog, 1429) == limit; }));
+
+  unit.ClearReceived();
+  EXPECT_EQ(device->SetGain(2, gain - 6.0f), -1);
+  EXPECT_EQ(device->StepGain(2, 1), -1);
+  katesting::SetItemText(dialog, 1429, "4");
+  katesting::PressButton(dialog, 3);
+  Run(500);
+  float now = 0;
+  ASSERT_EQ(device->GetGain(&now, 2), S_OK);
+  EXPECT_FLOAT_EQ(now, gain);
+  EXPECT_EQ(katesting::ItemText(dialog, 1429), limit);
+  device->CloseSystemControl();
+
+  StoreRefusedFromBar("2", "TEST2", "Program 2 could not be stored: the eqlink28 does not answer.");
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
+  for (const std::vector<uint8_t>& message : unit.Received())
+    EXPECT_TRUE(message.size() == 8 && message[0] == 0xF0) << "not a request: " << message.size();
+  eq->Close();
+}
+
 TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfiguration) {
   Start(kJbl);
   ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
@@ -297,10 +340,16 @@ TEST_F(JblHost, SystemControlWritesTheUnitFollowsItsProgramAndOpensTheConfigurat
   EXPECT_EQ(unit.Edit()[52 + 87 + 1], 60);
   EXPECT_EQ(unit.Edit()[162 + 87 + 1], 60);
 
-  // The unit's own change reaches the window with the next program read.
+  // The unit's own change reaches the window with the next program read; a value being typed in
+  // another field stays as the user typed it, and is applied as typed.
+  SetWindowTextA(GetDlgItem(dialog, 1433), "-3");
   unit.Edit()[52 + 87 + 1] = 80;
   EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(dialog, 1429) == "6"; }, 20000, 4000));
   EXPECT_EQ(katesting::ItemText(dialog, 1429), "6");
+  EXPECT_EQ(katesting::ItemText(dialog, 1433), "-3");
+  katesting::PressButton(dialog, 3);
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(dialog, 1433) == "-3" && unit.Edit()[52 + 83 + 1] < 75; }));
+  EXPECT_EQ(unit.Edit()[52 + 87 + 1], 80);
 
   // A slope list dropped and moved by the keys stays as the user holds it through the program reads: the
   // window shows the unit's news once the list is closed.

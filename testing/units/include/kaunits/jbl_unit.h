@@ -42,6 +42,8 @@ public:
 
   JblImage& Edit() { return m_edit; }
   JblImage& Memory(int n) { return m_memories[n - 1]; }
+  // A silent unit answers nothing and takes nothing (a cable pulled); what was sent to it is still
+  // among Received().
   void SetSilent(bool silent) { m_silent = silent; }
   // Dumps sent with a wrong checksum.
   void SetBadChecksum(bool bad) { m_badChecksum = bad; }
