@@ -193,7 +193,7 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
   if (count == 0) return answers;
   m_received.emplace_back(bytes, bytes + count);
   if ((bytes[0] & 0xF0) == 0xC0 && count >= 2) {
-    if ((bytes[0] & 0x0F) == m_channel && bytes[1] < 60) m_edit = m_memories[bytes[1]];
+    if ((bytes[0] & 0x0F) == m_channel && bytes[1] < 60 && !m_silent) m_edit = m_memories[bytes[1]];
     return answers;
   }
   if (count < 8 || bytes[0] != 0xF0 || bytes[1] != 0 || bytes[2] != 0x20 || bytes[3] != 0x18) return answers;
@@ -215,6 +215,7 @@ std::vector<std::vector<uint8_t>> BssUnit::Handle(const uint8_t* bytes, size_t c
       break;
     }
     default:
+      if (m_silent) break;  // nothing reaches a unit whose cable is pulled
       if (bytes[5] == m_parameterFunction && count >= 10) {
         uint32_t value = 0;
         for (size_t i = 9; i + 1 < count && i < 13; ++i)

@@ -65,6 +65,32 @@ TEST_F(VariantHost, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound) 
   eq->Close();
 }
 
+// While the processor is lost a filter edit from the graph and a store are refused: nothing but
+// requests goes out, the filter shows the processor's gain and the store names nothing.
+TEST_F(VariantHost, AnEditOrAStoreWhileTheProcessorIsLostIsNotShownAsDone) {
+  ASSERT_EQ(eq->Open("Rack", "Low"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
+  float before = 0, gain = 0;
+  ASSERT_EQ(device->GetGain(&before, 0), S_OK);
+  unit.SetSilent(true);
+  const DWORD stopped = GetTickCount();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
+  EXPECT_LE(GetTickCount() - stopped, 20000u);
+  unit.ClearReceived();
+  device->SetGain(0, before - 4 * L().gain.step);
+  Run(500);
+  ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, before);
+  StoreRefusedFromBar("2", "TEST2", std::string("Program 2 could not be stored: the ") + kBuild.names.shortName +
+                                        " does not answer.");
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
+  for (const std::vector<uint8_t>& message : unit.Received())
+    EXPECT_TRUE(message.size() > 5 && (message[5] == 0x06 || message[5] == 0x02)) << "not a request: " << message.size();
+  eq->Close();
+}
+
 TEST_F(VariantHost, PanelInAHostsBarMutesEveryOutputAndListsTheLayoutsShapes) {
   ASSERT_EQ(eq->Open("Rack", "Low"), 1);
   Run(1000);

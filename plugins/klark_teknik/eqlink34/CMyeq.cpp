@@ -14,6 +14,7 @@ const plugin::DeviceIdentity CMyeq::kIdentity = {"Klark Teknik eqlink34", "eqlin
 
 CMyeq::CMyeq() : UnitEqDevice(kIdentity) {
   m_image = DefaultImage();
+  m_unitImage = m_image;
   std::memcpy(m_snapshot, m_image.data(), kSettingsSize);
 }
 

@@ -62,7 +62,8 @@ public:
   int RecallUnitMemory(int memory);
   int StoreUnitMemory(int memory);
   int RecallOnUnit(int memory) override { return RecallUnitMemory(memory); }
-  int StoreOnUnit(int memory) override { return StoreUnitMemory(memory); }
+  // A store the unit cannot take (it is lost) is refused aloud.
+  int StoreOnUnit(int memory) override;
 
   // The open dialog previews a file with its kind (one channel or both).
   UNIT_EQ_PROGRAM_SLOTS;
@@ -103,12 +104,17 @@ private:
   HRESULT SendHandle(int handle);
   void MarkProgramPending();
   void TakeMessage(const uint8_t* message, size_t size) override;
-  void UnitLost() override { m_detected = false; }
+  // Lost: the edits it never read back go.
+  void UnitLost() override;
+  // An edit that cannot go out (the unit is lost) goes: the image is the unit's last dump again and
+  // the windows show it; 0.
+  int Refused();
   void TakeDump(const uint8_t* message, size_t size);
   // While linked, the other channel's byte moves by the same number of dB (value of index), re-indexed.
   void FollowGain(int byte, int oldIndex, float (*valueOf)(int), int (*toIndex)(float));
 
   kt::Image m_image;
+  kt::Image m_unitImage;  // as the unit's last dump left it
   uint8_t m_snapshot[kt::kSettingsSize] = {};
   bool m_snapshotNeeded = true;
   plugin::DeviceLink m_link;

@@ -14,6 +14,11 @@
 using namespace richmond;
 
 void CMyeq::QueueMessage(int type, int channel, int band, bool input) {
+  if (!IsQuery(type) && m_active && !m_detected && !m_local) {
+    _log(128, "CMyeq::QueueMessage: the unit is lost, change %d refused\n", type);
+    m_editRefused = true;
+    return;
+  }
   // A query on its way keeps its place: its answer is not to be taken for another's.
   m_queue.Add(type, channel, band, input, m_responseTimer > 0);
   if (m_responseTimer == 0) SendQueued();
@@ -84,6 +89,7 @@ void CMyeq::Complete() {
   m_queue.PopHead();
   m_responseTimer = 0;
   m_programPending = false;
+  m_unitModel = m_model;
   NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
   RefreshSystemControl();
   SendQueued();
@@ -92,6 +98,10 @@ void CMyeq::Complete() {
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
+  if (m_editRefused) {
+    m_editRefused = false;
+    BackToUnitModel();
+  }
   if (plugin::RunOut(m_responseTimer, elapsed)) RetryRequest();
   if (plugin::RunOut(m_refreshTimer, elapsed)) SendIdRequest();
   return S_OK;
@@ -104,10 +114,25 @@ void CMyeq::RetryRequest() {
     m_queue.PopHead();
     m_responseTimer = 0;
     m_programPending = true;
-    if (plugin::SetDetected(m_detected, false)) NotifyHostIfEnabled(1);
+    if (plugin::SetDetected(m_detected, false)) {
+      NotifyHostIfEnabled(1);
+      BackToUnitModel();
+    }
     _log(128, "CMyeq::Message Timed Out!\n");
   }
   SendQueued();
+}
+
+void CMyeq::BackToUnitModel() {
+  for (int c = 0; c < kChannels; ++c) {
+    const int16_t selected = m_model.channels[c].selected;
+    m_model.channels[c] = m_unitModel.channels[c];
+    if (selected < m_model.channels[c].count) m_model.channels[c].selected = selected;
+  }
+  UpdateModified();
+  NotifyHostIfEnabled(0);
+  RefreshSystemControl();
+  m_panels.UpdatePanel();
 }
 
 void CMyeq::SendIdRequest() {

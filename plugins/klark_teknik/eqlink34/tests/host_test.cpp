@@ -5,6 +5,8 @@
 // manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <testing/midi_pump.h>
@@ -58,6 +60,47 @@ TEST_F(KtHost, DetectsEditsAndSwitchesChannels) {
   BYTE minor = 0;
   device->GetMinorDevice(&minor);
   EXPECT_EQ(minor, 1);
+  eq->Close();
+}
+
+// While the unit is lost a fader moved from the graph goes back to the unit's value and a store on
+// it is refused aloud: nothing goes out.
+TEST_F(KtHost, AnEditOrAStoreWhileTheUnitIsLostIsNotShownAsDone) {
+  unit.Settings()[20] = 41;  // channel A's 2.5 kHz fader at +8 dB
+  Start();
+  ASSERT_EQ(eq->Open("Graphic", "Left"), 1);
+  IEqDevice* device = Device();
+  ASSERT_EQ(device->RequestId(), S_OK);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 20000, 1000));
+  unit.SetSilent(true);
+  const DWORD stopped = GetTickCount();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
+  EXPECT_LE(GetTickCount() - stopped, 20000u);
+  unit.ClearReceived();
+
+  EXPECT_EQ(device->SetGain(20, -4.0f), -1);
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 20), S_OK);
+  EXPECT_FLOAT_EQ(gain, 8.0f);
+
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) {
+    katesting::SetItemText(dialog, 1181, "2");
+    katesting::PressButton(dialog, 1265);
+    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+  });
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  Notify(bar, 34404, BN_CLICKED);
+  DestroyWindow(bar);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 2 could not be stored: the eqlink34 does not answer."),
+            services.messages.end());
+  for (const std::vector<uint8_t>& message : unit.Received())
+    EXPECT_TRUE(message.size() > 6 && message[6] != kt::kFaderBlock && message[6] != kt::kSetParameter &&
+                message[6] != kt::kSaveMemory) << "sent " << int(message[6]);
+  EXPECT_EQ(unit.Settings()[20], 41);
   eq->Close();
 }
 

@@ -131,6 +131,46 @@ TEST_F(RichmondHost, ReadsEditsAndLosesTheMatrix) {
   eq->Close();
 }
 
+// While the matrix is lost a band edited from the plot and a delay applied in System Control are
+// refused: nothing but queries goes out and every value shown stays the matrix's.
+TEST_F(RichmondHost, EditsWhileTheMatrixIsLostAreRefusedAndNotShownAsDone) {
+  Start();
+  ASSERT_EQ(eq->Open("Matrix", "Out 02"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 3000));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1044);
+  ASSERT_NE(window, nullptr);
+  HWND inputs = nullptr;
+  for (HWND c = GetWindow(GetDlgItem(window, 1044), GW_CHILD); c && !inputs; c = GetWindow(c, GW_HWNDNEXT))
+    if (GetDlgItem(c, 1083)) inputs = c;
+  ASSERT_NE(inputs, nullptr);
+  const std::string delay = katesting::ItemText(inputs, 1309);
+  const Coefficients loaded = unit.Loaded(17, 1);
+
+  unit.SetSilent(true);
+  const DWORD stopped = GetTickCount();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
+  EXPECT_LE(GetTickCount() - stopped, 20000u);
+  unit.ClearReceived();
+
+  EXPECT_EQ(device->SetGain(1, 3.0f), -1);
+  EXPECT_EQ(device->StepFreq(2, 1), -1);
+  katesting::SetItemText(inputs, 1309, "250");
+  katesting::PressButton(window, 3);
+  Run(500);
+  float db = 0, hz = 0;
+  ASSERT_EQ(device->GetGain(&db, 1), S_OK);
+  EXPECT_FLOAT_EQ(db, -4.0f);
+  ASSERT_EQ(device->GetFreq(&hz, 2), S_OK);
+  EXPECT_FLOAT_EQ(hz, 8000.0f);
+  EXPECT_EQ(katesting::ItemText(inputs, 1309), delay);
+  EXPECT_EQ(unit.CountShowControl(0x10), 0);
+  EXPECT_EQ(unit.Loaded(17, 1), loaded);
+  device->CloseSystemControl();
+  eq->Close();
+}
+
 TEST_F(RichmondHost, PanelInTheHostsBarAndTheEqWindow) {
   Start();
   ASSERT_EQ(eq->Open("Matrix", "Out 02"), 1);

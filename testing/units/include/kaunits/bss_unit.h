@@ -46,7 +46,8 @@ public:
 
   BssProgram& EditBuffer() { return m_edit; }
   BssProgram& Memory(int n) { return m_memories[n - 1]; }
-  // A silent unit answers nothing (a cable pulled).
+  // A silent unit answers nothing and takes nothing (a cable pulled); what was sent to it is still
+  // among Received().
   void SetSilent(bool silent) { m_silent = silent; }
   void SetHardwareVersion(uint8_t version) { m_hardwareVersion = version; }
   // A processor of the family that answers identification with idFamily in
