@@ -16,6 +16,7 @@ const plugin::DeviceIdentity CMyeq::kIdentity = {"BSS Varicurve FCS-920/926", "F
 CMyeq::CMyeq() : UnitEqDevice(kIdentity) {
   m_model = FreshModel();
   m_snapshot = m_model;
+  m_unitModel = m_model;
 }
 
 CMyeq::~CMyeq() { CloseBeforeDestruction(); }

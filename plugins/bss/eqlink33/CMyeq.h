@@ -67,6 +67,9 @@ public:
   int SendPeakFix();
   int RecallOnUnit(int program) override { return RecallProgram(program); }
   int StoreOnUnit(int program) override { return StoreProgramOnDevice(program); }
+  // The edits the unit did not take (it is lost) go: the model is the one last read from the unit again
+  // (in the access mode chosen) and the windows show it; 0.
+  int Refused();
 
   // The open dialog previews a file with its kind (one channel or both).
   UNIT_EQ_PROGRAM_SLOTS;
@@ -111,7 +114,7 @@ private:
   void MarkRequestSent();
   void TakeMessage(const uint8_t* message, size_t size) override;
   void RequestDropped() override { m_pendingProgram = -1; }
-  void UnitLost() override { m_unitType = 255; }
+  void UnitLost() override;
   void TakeIdReply(const uint8_t* message, size_t size);
   void TakeProgramReply(const uint8_t* message, size_t size);
   void TakeStoredProgram(const varicurve::ChannelProgram& program);
@@ -121,6 +124,7 @@ private:
 
   varicurve::Model m_model;
   varicurve::Model m_snapshot;
+  varicurve::Model m_unitModel;  // as last read from the unit
   bool m_snapshotNeeded = true;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_requestBlock;

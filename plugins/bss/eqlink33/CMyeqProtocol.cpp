@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "CMyeq.h"
+
+#include <unit_refusal.h>
 #include "value_tables.h"
 
 using namespace varicurve;
@@ -66,6 +68,10 @@ int CMyeq::RecallProgram(int program) {
 
 int CMyeq::StoreProgramOnDevice(int program) {
   if (program < 1 || program > kStoredPrograms) return 0;
+  if (!Detected() && !m_local) {
+    ShowMessage(plugin::NotAnsweredText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    return 0;
+  }
   if (!SendNrpn(kParamStore, program - 1)) return 0;
   ResetModel();
   RecallProgram(program);
@@ -80,7 +86,8 @@ int CMyeq::SendNrpn(int parameter, int value, bool wide) {
 }
 
 int CMyeq::SendFilterParams(int handle) {
-  if (!Detected() || m_local) return 0;
+  if (m_local) return 0;
+  if (!Detected()) return Refused();
   const FilterRecord& r = m_model.records[handle];
   return SendNrpn(FreqParameter(handle), r.freq + 1, true) && SendNrpn(FreqParameter(handle) + 1, r.bandwidth) &&
                  SendNrpn(FreqParameter(handle) + 2, r.gain)
@@ -88,23 +95,27 @@ int CMyeq::SendFilterParams(int handle) {
              : 0;
 }
 
-// Senders of settings report success without sending while the unit is not there.
+// Senders of settings report success without sending while the program is edited here (local); while
+// the unit is lost the setting is refused and goes.
 int CMyeq::SendOutputGains() {
   UpdateModified();
-  if (!Detected() || m_local) return 1;
+  if (m_local) return 1;
+  if (!Detected()) return Refused();
   return SendNrpn(kParamOutputGain2, m_model.outputGain[1]) && SendNrpn(kParamOutputGain1, m_model.outputGain[0]);
 }
 
 int CMyeq::SendPeakFix() {
   UpdateModified();
-  if (!Detected() || m_local) return 1;
+  if (m_local) return 1;
+  if (!Detected()) return Refused();
   return SendNrpn(kParamPeakFix2, m_model.peakFix[1] ? kPeakFixOn : 0) &&
          SendNrpn(kParamPeakFix1, m_model.peakFix[0] ? kPeakFixOn : 0);
 }
 
 int CMyeq::SendEqInOut(bool in) {
   UpdateModified();
-  if (!Detected() || m_local) return 1;
+  if (m_local) return 1;
+  if (!Detected()) return Refused();
   return SendNrpn(kParamEqInOut, in ? kEqIn : kEqOut);
 }
 
@@ -248,6 +259,7 @@ void CMyeq::TakeChannel(int first, const ChannelProgram& program) {
 
 // Both halves arrived: the model is the unit's.
 void CMyeq::ReadBack() {
+  m_unitModel = m_model;
   if (m_snapshotNeeded) {
     TakeSnapshot();
     m_snapshotNeeded = false;
@@ -261,4 +273,20 @@ void CMyeq::ReadBack() {
     SendProgramRequest(program);
   }
   NotifyHost(0);
+}
+
+int CMyeq::Refused() {
+  if (m_local) return 0;
+  _log(128, "CMyeq: the unit is lost, the edit goes\n");
+  const int access = m_model.access;
+  m_model = m_unitModel;
+  m_model.access = access;
+  UpdateModified();
+  RefreshPanels();
+  return 0;
+}
+
+void CMyeq::UnitLost() {
+  m_unitType = 255;
+  Refused();
 }

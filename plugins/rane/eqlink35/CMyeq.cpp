@@ -4,6 +4,8 @@
 
 #include "CMyeq.h"
 
+#include <unit_refusal.h>
+
 #include <tqlog.h>
 
 #include <cstdio>
@@ -37,6 +39,7 @@ std::string CMyeq::PortDescription() const {
 
 void CMyeq::MarkProgramPending() {
   m_image = DefaultImage();
+  m_unitImage = m_image;
   m_programPending = true;
 }
 
@@ -111,6 +114,7 @@ void CMyeq::ExchangeFailed() {
 void CMyeq::ExchangeDone(uint8_t type, const rpe::Image* image, int hardware, int firmware) {
   if (type == kRead && image) {
     m_image = *image;
+    m_unitImage = m_image;
     // A program freshly read from the unit (after opening, a channel change or a memory) counts as unmodified.
     plugin::TakeUnitProgram(*this, m_snapshotNeeded);
   } else if (type == kQuery) {
@@ -133,13 +137,15 @@ int CMyeq::ReadProgram() {
 }
 
 int CMyeq::WriteProgram() {
-  if (!m_comm.sendMessage(kWrite, 0)) return 0;
+  if (!m_comm.sendMessage(kWrite, 0)) return Refused();
+  m_unitImage = m_image;  // the unit acknowledged the program
   m_pollTimer = 250;
   return 1;
 }
 
 int CMyeq::SendMute() {
-  if (!m_comm.sendMessage(m_image[kMute] ? kMuteOn : kMuteOff, 0)) return 0;
+  if (!m_comm.sendMessage(m_image[kMute] ? kMuteOn : kMuteOff, 0)) return Refused();
+  m_unitImage[kMute] = m_image[kMute];
   m_pollTimer = 250;
   return 1;
 }
@@ -155,4 +161,20 @@ int CMyeq::StoreProgram(int program) {
   if (program < 1 || program > kMemories) return 0;
   if (!m_comm.sendMessage(kWrite, static_cast<uint8_t>(program))) return 0;
   return RecallProgram(program);
+}
+
+int CMyeq::StoreOnUnit(int program) {
+  if (StoreProgram(program)) return 1;
+  if (program >= 1 && program <= kMemories)
+    ShowMessage(plugin::NotAnsweredText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+  return 0;
+}
+
+int CMyeq::Refused() {
+  if (m_local) return 0;
+  _log(128, "CMyeq: the unit did not take the edit, it goes\n");
+  m_image = m_unitImage;
+  UpdateModified();
+  RefreshPanels();
+  return 0;
 }

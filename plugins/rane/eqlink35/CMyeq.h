@@ -61,7 +61,8 @@ public:
   int RecallProgram(int program);
   int StoreProgram(int program);
   int RecallOnUnit(int program) override { return RecallProgram(program); }
-  int StoreOnUnit(int program) override { return StoreProgram(program); }
+  // A store the unit cannot take (it does not answer) is refused aloud.
+  int StoreOnUnit(int program) override;
 
   // Files carry no channel.
   UNIT_EQ_PROGRAM_SLOTS;
@@ -101,6 +102,10 @@ private:
   void SetDetected(bool detected);
 
   rpe::Image m_image = rpe::DefaultImage();
+  rpe::Image m_unitImage = rpe::DefaultImage();  // the channel's program as last read from the unit
+  // An edit that did not reach the unit (it does not answer) goes: the program is the unit's again and
+  // the windows show it; 0.
+  int Refused();
   rpe::Image m_snapshot = rpe::DefaultImage();
   bool m_snapshotNeeded = true;
   CRpeComm m_comm{this};

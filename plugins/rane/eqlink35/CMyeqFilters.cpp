@@ -64,7 +64,8 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 }
 
 HRESULT CMyeq::SendFilter(LONG handle) {
-  if (!m_detected || m_local || !IsHandle(handle)) return -1;
+  if (!IsHandle(handle) || m_local) return -1;
+  if (!m_detected) return Refused(), -1;  // a unit that does not answer takes nothing
   UpdateModified();
   return WriteProgram() ? S_OK : -1;
 }

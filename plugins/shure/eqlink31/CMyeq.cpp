@@ -16,6 +16,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_minorDevice = kMinorDeviceWhole;
   m_lastTransmission = GetTickCount();
   m_model.Reset();
+  m_unitModel = m_model;
   m_stored = m_model;
   m_stored.SetHeader("<No Program>");
 }

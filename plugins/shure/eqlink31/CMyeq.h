@@ -148,6 +148,9 @@ private:
   // Queues every entry, then sends what is next: 0, or -1 when one was refused (not detected, ring full).
   int QueueWrites(const std::vector<dfr::RequestEntry>& entries);
   void ReplyHandled();
+  // Edits the unit did not take (it is lost) go: the model is the one of its last answer again and the
+  // windows show it.
+  void BackToUnitModel();
   void ProcessData(const dfr::Reply& reply);
   bool ReadGraphicFilter(uint8_t code, const std::array<uint8_t, 7>& data);
   bool ReadParametricFilter(uint8_t code, const std::array<uint8_t, 7>& data);
@@ -159,6 +162,7 @@ private:
 
   dfr::Model m_model{};
   dfr::Model m_stored{};
+  dfr::Model m_unitModel{};  // the model at the unit's last answer
   std::vector<EqFilterHandle> m_edgeList;
   EqFilterHandle m_lowerEdge = dfr::kLowEdge, m_upperEdge = dfr::kHighEdge;
   int m_portNumber = 1;

@@ -37,7 +37,11 @@ HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
 
 HRESULT CMyeq::SendFilter(LONG handle) {
   const int h = HandleOf(handle);
-  if (!m_detected || m_local || !m_model.Valid(h)) return -1;
+  if (m_local || !m_model.Valid(h)) return -1;
+  if (!m_detected) {
+    if (IsActive() == S_OK) BackToUnitModel();  // a unit that is lost takes nothing
+    return -1;
+  }
   UpdateModified();
   return m_model.Graphic() ? SendGraphicFilter(h) : SendParametricFilter(h);
 }

@@ -22,7 +22,10 @@ bool CMyeq::QueueMessage(const RequestEntry& entry) {
 }
 
 int CMyeq::QueueWrites(const std::vector<RequestEntry>& entries) {
-  if (!m_detected) return -1;
+  if (!m_detected) {
+    if (!m_local && IsActive() == S_OK) BackToUnitModel();  // a unit that is lost takes nothing
+    return -1;
+  }
   bool queued = true;
   for (const RequestEntry& entry : entries) queued = QueueMessage(entry) && queued;
   SendNextRequest();
@@ -137,7 +140,16 @@ void CMyeq::Timeout() {
   FinishRequest();
   if (!m_cycle.CountMiss()) return;
   m_programPending = true;
-  NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
+  const bool lost = plugin::SetDetected(m_detected, false);
+  NotifyHost(lost ? 1 : 0);
+  if (lost && !m_local) BackToUnitModel();
+}
+
+void CMyeq::BackToUnitModel() {
+  m_model = m_unitModel;
+  UpdateModified();
+  NotifyHost(0);
+  UpdatePanel();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
@@ -186,6 +198,7 @@ void CMyeq::ReadSerial() {
 
 void CMyeq::ReplyHandled() {
   m_detected = true;
+  m_unitModel = m_model;
   m_cycle.ClearPoll();
   FinishRequest();
   m_cycle.Answered();

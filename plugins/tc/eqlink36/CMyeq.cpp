@@ -17,6 +17,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Program>") {
   m_keptPlaces = KeptPlaces::kMain;  // no System Control window
   m_image.SetDefaults();
   m_snapshot = m_image;
+  m_unitImage = m_image;
   m_minorDevice = kMinorDeviceWhole;
   for (int b = 0; b < kBands; ++b) m_filterList.push_back(static_cast<EqFilterHandle>(b));
 }
@@ -141,7 +142,8 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 }
 
 HRESULT CMyeq::SendFilter(LONG handle) {
-  if (!m_detected || m_local || !IsBand(handle)) return -1;
+  if (m_local || !IsBand(handle)) return -1;
+  if (!m_detected) return Refused(), -1;  // a unit that is lost takes nothing
   UpdateModified();
   return SendProgram() ? S_OK : -1;
 }
@@ -150,7 +152,7 @@ HRESULT CMyeq::SetGain(LONG handle, float gain) {
   if (!IsBand(handle)) return -1;
   m_image[handle] = static_cast<uint8_t>(GainToIndex(gain, m_image[kRange]));
   SendFilter(handle);
-  return S_OK;
+  return m_detected || m_local ? S_OK : -1;
 }
 
 HRESULT CMyeq::StepGain(LONG handle, LONG up) {
@@ -159,7 +161,7 @@ HRESULT CMyeq::StepGain(LONG handle, LONG up) {
   if (up && index < kHighestGain) ++index;
   else if (!up && index > kLowestGain) --index;
   SendFilter(handle);
-  return S_OK;
+  return m_detected || m_local ? S_OK : -1;
 }
 
 int CMyeq::FlattenBand(int band, bool send) {

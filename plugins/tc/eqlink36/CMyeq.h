@@ -127,6 +127,10 @@ private:
   static bool IsBand(LONG handle) { return handle >= 0 && handle < tc::kBands; }
 
   tc::Image m_image;
+  tc::Image m_unitImage;  // the program as last read from the unit
+  // An edit the unit cannot take (it is lost) goes: the program is the unit's again and the windows
+  // show it; 0.
+  int Refused();
   tc::Image m_snapshot;
   std::string m_deviceName = "TC1128";
   int m_midiDevice = 0;

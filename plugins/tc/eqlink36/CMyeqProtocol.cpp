@@ -10,6 +10,7 @@
 
 #include <received_exclusive.h>
 #include <unit_presence.h>
+#include <unit_refusal.h>
 
 #include "CMyeq.h"
 
@@ -58,7 +59,19 @@ void CMyeq::PollDevice() {
 void CMyeq::Timeout() {
   if (!m_cycle.TimedOutAndLost(Active())) return;
   m_programPending = true;
-  NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
+  const bool lost = plugin::SetDetected(m_detected, false);
+  NotifyHost(lost ? 1 : 0);
+  if (lost) Refused();  // what it never read back goes
+}
+
+int CMyeq::Refused() {
+  if (m_local) return 0;
+  _log(128, "CMyeq: the unit is lost, the edit goes\n");
+  m_image = m_unitImage;
+  UpdateModified();
+  NotifyHost(0);
+  m_panels.UpdatePanel();
+  return 0;
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
@@ -99,6 +112,7 @@ void CMyeq::TakeProgram(const Reply& reply) {
   if (!m_cycle.TakeProgramAnswer(m_local)) return;
   m_image = reply.image;
   m_image.Limit();
+  m_unitImage = m_image;
   plugin::TakeUnitProgram(*this, m_snapshotNeeded);
   m_programPending = false;
   NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
@@ -116,7 +130,10 @@ void CMyeq::TakeId(const Reply& reply) {
 
 int CMyeq::SendProgram() {
   if (!Active()) return 0;
-  return Send(m_programBlock, ProgramWrite(static_cast<uint8_t>(m_midiDevice), m_image)) ? 1 : 0;
+  if (!m_detected) return Refused();
+  if (!Send(m_programBlock, ProgramWrite(static_cast<uint8_t>(m_midiDevice), m_image))) return 0;
+  m_unitImage = m_image;  // what the unit was last given
+  return 1;
 }
 
 int CMyeq::SendRangeChange() {
@@ -144,6 +161,10 @@ int CMyeq::RecallProgram(int program) {
 
 int CMyeq::StoreProgramOnDevice(int program) {
   if (program < 1 || program > kMaxProgram) return 0;
+  if (Active() && !m_detected && !m_local) {
+    ShowMessage(plugin::NotAnsweredText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    return 0;
+  }
   if (!Send(m_commandBlock, tc::StoreProgram(static_cast<uint8_t>(m_midiDevice), program))) return 0;
   m_programName = ProgramText(program);
   // What the unit now holds in that program is what the model shows: no longer modified.

@@ -5,6 +5,8 @@
 // host's timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <testing/midi_pump.h>
@@ -85,7 +87,28 @@ TEST_F(VaricurveHost, DetectsReadsBothChannelsEditsLinkedAndLosesTheUnit) {
   Run(2 * 4000);
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 4000));
+  // While it is lost an edit is refused and shows the unit's gain; a store is refused aloud.
+  unit.ClearReceived();
   EXPECT_EQ(device->SetGain(0, 3.0f), -1);
+  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
+  EXPECT_FLOAT_EQ(value, -6.0f);
+  {
+    katesting::ModalHandlers store;
+    store.on(351, [](HWND dialog) {
+      katesting::SetItemText(dialog, 1181, "2");
+      katesting::PressButton(dialog, 1265);
+      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+    });
+    HWND bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+    Notify(bar, 34404, BN_CLICKED);
+    DestroyWindow(bar);
+  }
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Program 2 could not be stored: the FCS-920/926 does not answer."),
+            services.messages.end());
+  EXPECT_TRUE(unit.Nrpns().empty());
   unit.SetSilent(false);
   Run(4000);
   EXPECT_EQ(device->IsDetected(), S_OK);

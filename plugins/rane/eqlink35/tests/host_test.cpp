@@ -5,6 +5,8 @@
 // timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
@@ -98,7 +100,27 @@ TEST_F(RpeHost, ConfiguredUnitIsReadEditedFromThePlotAndShownInTheBar) {
   // Lost while the cable is out, found again by the next poll.
   unit.SetSilent(true);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1; }, 20000, 3500));
+  // While it is lost an edit is refused and the band shows the unit's gain; a store is refused aloud.
   EXPECT_EQ(device->SetGain(3, 0.0f), -1);
+  ASSERT_EQ(device->GetGain(&value, 3), S_OK);
+  EXPECT_FLOAT_EQ(value, -6.0f);
+  {
+    katesting::ModalHandlers store;
+    store.on(351, [](HWND dialog) {
+      katesting::SetItemText(dialog, 1181, "2");
+      katesting::PressButton(dialog, 1265);
+      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+    });
+    HWND storeBar = MakeBar();
+    ASSERT_NE(storeBar, nullptr);
+    ASSERT_EQ(device->SetDialogBar(storeBar), S_OK);
+    Notify(storeBar, 34404, BN_CLICKED);
+    DestroyWindow(storeBar);
+  }
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Program 2 could not be stored: the Rane RPE does not answer."),
+            services.messages.end());
+  EXPECT_EQ(rpe::SignedAt(unit.Memory(1, 2), 3), 0);
   unit.SetSilent(false);
   Run(3500);
   EXPECT_EQ(device->IsDetected(), S_OK);

@@ -48,6 +48,28 @@ protected:
   int m_listener = -1;
 };
 
+// A unit that stops is shown lost within seconds; while it is lost a band edited from the plot is
+// refused and shows the unit's gain, and nothing but identity requests goes out.
+TEST_F(DfrHostEndToEnd, AnEditWhileTheUnitIsLostIsRefusedAndNotShownAsDone) {
+  unit.Data(13 + 19)[6] = dfr::GainByte(2.5);
+  ASSERT_EQ(eq->Open("Stage EQ", ""), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 2000));
+  unit.SetSilent(true);
+  const DWORD stopped = GetTickCount();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
+  EXPECT_LE(GetTickCount() - stopped, 20000u);
+  unit.ClearReceived();
+  EXPECT_EQ(device->SetGain(19, -6.0f), -1);
+  Run(1000);
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 19), S_OK);
+  EXPECT_FLOAT_EQ(gain, 2.5f);
+  EXPECT_EQ(BandGainOnUnit(19), 2.5);
+  eq->Close();
+}
+
 TEST_F(DfrHostEndToEnd, ConfiguredUnitIsReadEditedAndShownInThePanel) {
   unit.Data(13 + 19)[6] = dfr::GainByte(2.5);  // the 2 kHz band raised on the unit
   ASSERT_EQ(eq->Open("Stage EQ", ""), 1);
