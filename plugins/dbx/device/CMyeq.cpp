@@ -2,6 +2,8 @@
 // the current channel, memories of the processor, EQ program files and
 // settings.
 #include "CMyeq.h"
+
+#include <unit_refusal.h>
 #include <typed_number.h>
 
 #include <CConfig.h>
@@ -143,16 +145,16 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
   return S_OK;
 }
 HRESULT CMyeq::SetFreq(LONG handle, float frequency) {
-  return m_model.SetFreq(HandleOf(handle), FloatText(frequency)) ? S_OK : -1;
+  return Edited(m_model.SetFreq(HandleOf(handle), FloatText(frequency)));
 }
-HRESULT CMyeq::SetGain(LONG handle, float gain) { return m_model.SetGain(HandleOf(handle), FloatText(gain)) ? S_OK : -1; }
+HRESULT CMyeq::SetGain(LONG handle, float gain) { return Edited(m_model.SetGain(HandleOf(handle), FloatText(gain))); }
 HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
-  return m_model.SetBandwidth(HandleOf(handle), FloatText(bandwidth)) ? S_OK : -1;
+  return Edited(m_model.SetBandwidth(HandleOf(handle), FloatText(bandwidth)));
 }
-HRESULT CMyeq::StepFreq(LONG handle, LONG up) { return m_model.StepFreq(HandleOf(handle), up != 0) ? S_OK : -1; }
-HRESULT CMyeq::StepGain(LONG handle, LONG up) { return m_model.StepGain(HandleOf(handle), up != 0) ? S_OK : -1; }
+HRESULT CMyeq::StepFreq(LONG handle, LONG up) { return Edited(m_model.StepFreq(HandleOf(handle), up != 0)); }
+HRESULT CMyeq::StepGain(LONG handle, LONG up) { return Edited(m_model.StepGain(HandleOf(handle), up != 0)); }
 HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
-  return m_model.StepBandwidth(HandleOf(handle), up != 0) ? S_OK : -1;
+  return Edited(m_model.StepBandwidth(HandleOf(handle), up != 0));
 }
 
 HRESULT CMyeq::FlattenFilter(LONG handle) {
@@ -229,6 +231,7 @@ int CMyeq::RecallFromFile(const std::string& path) {
   Queue(113, 0, 0, "");
   std::memcpy(m_model.Image().Bytes(), image.Bytes(), kImageSize);
   m_model.Rebuild();
+  m_unitImage = m_model.Image();  // on its way to the unit: an edit refused later does not take it back
   m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
   Queue(118, m_model.Image().UsedBlocks(), 0, "");
@@ -247,4 +250,13 @@ void CMyeq::LoadValues(CConfig& config, const char* key) {
 void CMyeq::SaveValues(CConfig& config, const char* key) {
   ConnectedDevice::SaveValues(config, key);
   config.SetCfgInt(key, "noloadsavewarn", m_noLoadSaveWarning);
+}
+
+bool CMyeq::StoreOnUnit(int index, const std::string& name) {
+  if (!m_local && !Online()) {
+    ShowMessage(plugin::NotAnsweredText("Memory", index + 1, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    return false;
+  }
+  StoreToMemory(index, name);
+  return true;
 }

@@ -55,8 +55,8 @@ plugin::MemoryDialogCalls MemoryCalls(CMyeq& device, bool store) {
   };
   c.onUnit = [&device, store](plugin::CMemoryTableDlg& dialog) {
     if (!device.Model().Traits().is480) device.PollSerial();
-    if (store) device.StoreToMemory(dialog.Number(), dialog.Name());
-    else device.RecallProgram(dialog.Number());
+    if (store) return device.StoreOnUnit(dialog.Number(), dialog.Name());
+    device.RecallProgram(dialog.Number());
     return true;
   };
   if (store) {

@@ -108,6 +108,44 @@ TEST_F(DbxHostEndToEnd, ConnectsReadsEditsFlattensIsLostAndFound) {
   eq->Close();
 }
 
+// While the unit is lost no filter of it is shown to edit, and a store on it is refused aloud and
+// names nothing: nothing but requests goes out.
+TEST_F(DbxHostEndToEnd, AnEditOrAStoreWhileTheUnitIsLostIsNotShownAsDone) {
+  ASSERT_EQ(eq->Open("Drive Rack", "Top Left"), 1);
+  IEqDevice* device = Device();
+  AnnounceAndRead();
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  unit.SetSilent(true);
+  const DWORD stopped = GetTickCount();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
+  EXPECT_LE(GetTickCount() - stopped, 20000u);
+  // Lost, the unit's program is no longer shown: there is no filter to edit.
+  unit.ClearReceived();
+  EXPECT_EQ(device->SetGain(1, 4.5f), -1);
+  Run(500);
+  EXPECT_TRUE(Handles(false).empty());
+
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) {
+    katesting::SetItemText(dialog, 1092, "TEST2");
+    katesting::PressButton(dialog, 1098);
+    EXPECT_TRUE(IsWindow(dialog));
+    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+  });
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  Notify(bar, 4431, BN_CLICKED);
+  DestroyWindow(bar);
+  EXPECT_TRUE(std::any_of(services.messages.begin(), services.messages.end(), [](const std::string& text) {
+    return text.find("could not be stored: the dbx eqlink01 240 does not answer.") != std::string::npos;
+  }));
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
+  for (int id : unit.ReceivedIds()) EXPECT_TRUE(id == 31 || id == 3 || id == 80) << "sent " << id;
+  eq->Close();
+}
+
 TEST_F(DbxHostEndToEnd, ConfigurationAndSystemControlFromTheLibrary) {
   ASSERT_EQ(eq->Open("Drive Rack", "Top Left"), 1);
   IEqDevice* device = Device();
