@@ -306,6 +306,7 @@ std::vector<std::string> BssUnit::Describe(const std::vector<uint8_t>& m) const 
                 std::to_string(index) + shown[number - base]};
       }
     if (number == 151) return {"new filter" + channel};
+    if (number == 154) return {"filter edits committed" + channel};
     if (number == 139 && value >= 1 && value <= 60)
       return {"stored as memory " + std::to_string(value) + " " + nameOf(m_memories[value - 1])};
     if (number >= 129 && number <= 136) {

@@ -18,7 +18,10 @@ const std::vector<std::string>& ChangeLog::Of(size_t message) const {
 std::string Fixed(double value, int decimals) {
   char text[48];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  // A value that rounds to zero is shown as the windows show it, without a sign.
+  const std::string shown = text;
+  if (shown[0] == '-' && shown.find_first_not_of("0.", 1) == std::string::npos) return shown.substr(1);
+  return shown;
 }
 
 std::string Hz(double hz) {

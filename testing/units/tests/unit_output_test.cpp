@@ -25,6 +25,8 @@ Bytes SymetrixFrame(uint8_t code, int parameter, const std::string& text = {}) {
   return frame ? symetrix::EscapeFrame(*frame) : Bytes{};
 }
 
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
 TEST(UnitOutput, EachChangeIsPrintedWithItsValueOrName) {
   const struct {
     const char* program;
@@ -40,6 +42,11 @@ TEST(UnitOutput, EachChangeIsPrintedWithItsValueOrName) {
       // Filter 2 of output 1 to frequency index 100, the whole dump of a program with its three filters.
       {BSS_UNIT, {0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, 0x60, 108 & 0x7F, 108 >> 7, 100, 4, 0xF7},
        {"filter #2 on channel 60: frequency index = 100 ("}},
+      // The commit the plug-in sends around a new filter, named rather than shown as a bare number.
+      {BSS_UNIT, {0xF0, 0x00, 0x20, 0x18, 0x00, 0x0E, 0x60, 154 & 0x7F, 154 >> 7, 0xF7},
+       {"filter edits committed on channel 60"}},
+      // Input 1 into channel 1 at 0 dB, as the plug-in sends it to unit 1: the value as the window shows it.
+      {BIAMP_UNIT, Text("000001003;008001!"), {"channel 1: matrix 1: gain = 0 (0.0 dB)"}},
   };
   for (const auto& c : cases) {
     katesting::UnitProcess unit(c.program, {});
