@@ -73,11 +73,13 @@ TEST(MackieQueue, FiveUnansweredWritesDropARequestAndLoseTheMixer) {
   EXPECT_EQ(rig.device->IsDetected(), -1);
   EXPECT_EQ(rig.device->IsProgramPending(), S_OK);
   EXPECT_GT(rig.host.titleUpdates, notices);
-  // Edits are refused while the mixer is lost, the model keeps them.
+  // Edits are refused while the mixer is lost: the model keeps the mixer's values.
+  float before = 0, gain = 0;
+  rig.device->GetGain(&before, kLowShelf);
   EXPECT_EQ(rig.device->SetGain(kLowShelf, 6.0f), -1);
-  float gain = 0;
   rig.device->GetGain(&gain, kLowShelf);
-  EXPECT_FLOAT_EQ(gain, GainFromIndex(GainToIndex(6.0f)));
+  EXPECT_FLOAT_EQ(gain, before);
+  EXPECT_NE(gain, GainFromIndex(GainToIndex(6.0f)));
 }
 
 TEST(MackieQueue, AFullBurstFollowsARecallAndPollingRotatesOtherwise) {
