@@ -115,7 +115,7 @@ TEST_F(MackieHostEndToEnd, ConfiguredMixerIsReadEditedLostAndFound) {
   eq->Close();
 }
 
-// A fader applied in System Control as the mixer stops goes back when the mixer is found lost, and
+// A fader applied in System Control and a store as the mixer stops go back when the mixer is found lost, and
 // while it is lost a fader there, the plot's gain, the bar's output gain and a store are refused:
 // every field shows what the mixer holds, nothing but requests goes out, and the store says so and
 // names nothing.
@@ -129,11 +129,33 @@ TEST_F(MackieHostEndToEnd, EditsAndAStoreWhileTheMixerIsLostAreRefusedAndNotShow
   HWND mixer = katesting::WindowWith(control, 1421);
   ASSERT_NE(mixer, nullptr);
   const std::string fader = katesting::ItemText(mixer, 1421);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  // The mixer acknowledges no store: one written as it stops is said to have failed once it is found
+  // lost without having answered since, and names nothing.
+  auto storeFromBar = [&](const char* number, const char* name, bool stays) {
+    katesting::ModalHandlers modals;
+    modals.on(351, [&](HWND dialog) {
+      katesting::SetItemText(dialog, 1202, number);
+      katesting::SetItemText(dialog, 1183, name);
+      katesting::PressButton(dialog, 1270);
+      if (!stays) return;  // taken: the dialog ends itself
+      EXPECT_TRUE(IsWindow(dialog));
+      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+    });
+    Notify(bar, 4418, BN_CLICKED);
+  };
   unit.SetSilent(true);
   katesting::SetItemText(mixer, 1421, "Off");
   katesting::PressButton(control, 3);
+  storeFromBar("3", "LATE", false);
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000));
   EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(mixer, 1421) == fader; }));
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 3 could not be stored: the DX8 does not answer."),
+            services.messages.end());
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("LATE"), std::string::npos) << eq->GetTitleText();
 
   unit.ClearReceived();
   katesting::SetItemText(mixer, 1421, "Off");
@@ -146,23 +168,12 @@ TEST_F(MackieHostEndToEnd, EditsAndAStoreWhileTheMixerIsLostAreRefusedAndNotShow
   ASSERT_EQ(device->GetGain(&band, 9), S_OK);
   EXPECT_FLOAT_EQ(band, GainFromIndex(200));
 
-  HWND bar = MakeBar();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   const std::string output = katesting::ItemText(bar, 4420);
   katesting::StepUpDown(bar, 4421, -1);
   Run(500);
   EXPECT_EQ(katesting::ItemText(bar, 4420), output);
 
-  katesting::ModalHandlers modals;
-  modals.on(351, [&](HWND dialog) {
-    katesting::SetItemText(dialog, 1202, "2");
-    katesting::SetItemText(dialog, 1183, "TEST2");
-    katesting::PressButton(dialog, 1270);
-    EXPECT_TRUE(IsWindow(dialog));
-    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
-  });
-  Notify(bar, 4418, BN_CLICKED);
+  storeFromBar("2", "TEST2", true);
   EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
                       "Memory 2 could not be stored: the DX8 does not answer."),
             services.messages.end());

@@ -165,8 +165,8 @@ TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
   eq->Close();
 }
 
-// A delay applied in System Control as the unit stops is given up with the unit, and while it is
-// lost a delay, the plot's gain, the bar's level and bypass and a store are refused: every field
+// A delay applied in System Control and a store as the unit stops are given up with the unit, and
+// while it is lost a delay, the plot's gain, the bar's level and bypass and a store are refused: every field
 // shows what the unit holds, nothing but reads goes out, and the store says so and names nothing.
 TEST_F(SabineHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
   ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
@@ -178,11 +178,33 @@ TEST_F(SabineHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShown
   HWND page = katesting::WindowWith(window, 1142);
   ASSERT_NE(page, nullptr);
   const std::string delay = katesting::ItemText(page, 1142);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  // A store taken as the unit stops waits behind its reads: when the unit is found lost it is said to
+  // have failed and names nothing.
+  auto storeFromBar = [&](const char* number, const char* name, bool stays) {
+    katesting::ModalHandlers modals;
+    modals.on(IDD_SABINE_STORE, [&](HWND dialog) {
+      katesting::SetItemText(dialog, IDC_SABINE_MEM_NUMBER, number);
+      katesting::SetItemText(dialog, IDC_SABINE_MEM_NAME, name);
+      katesting::PressButton(dialog, IDC_SABINE_STORE_DEVICE);
+      if (!stays) return;  // taken: the dialog ends itself
+      EXPECT_TRUE(IsWindow(dialog));
+      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+    });
+    Notify(bar, IDC_SABINE_STORE, BN_CLICKED);
+  };
   unit.SetSilent(true);
   katesting::SetItemText(page, 1142, "10");
   katesting::PressButton(window, 3);
+  storeFromBar("3", "LATE", false);
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000));
   EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(page, 1142) == delay; }));
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 3 could not be stored: the GRAPHI-Q does not answer."),
+            services.messages.end());
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("LATE"), std::string::npos) << eq->GetTitleText();
 
   unit.ClearReceived();
   katesting::SetItemText(page, 1142, "12");
@@ -195,9 +217,6 @@ TEST_F(SabineHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShown
   ASSERT_EQ(device->GetGain(&gain, 17), S_OK);
   EXPECT_NEAR(gain, 4.0, 0.01);
 
-  HWND bar = MakeBar();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
   const std::string level = katesting::ItemText(bar, 4404);
   katesting::StepUpDown(bar, 4405, -1);
   SendDlgItemMessageA(bar, 4417, BM_SETCHECK, BST_CHECKED, 0);
@@ -206,15 +225,7 @@ TEST_F(SabineHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShown
   EXPECT_EQ(katesting::ItemText(bar, 4404), level);
   EXPECT_EQ(IsDlgButtonChecked(bar, 4417), BST_UNCHECKED);
 
-  katesting::ModalHandlers modals;
-  modals.on(IDD_SABINE_STORE, [&](HWND dialog) {
-    katesting::SetItemText(dialog, IDC_SABINE_MEM_NUMBER, "2");
-    katesting::SetItemText(dialog, IDC_SABINE_MEM_NAME, "TEST2");
-    katesting::PressButton(dialog, IDC_SABINE_STORE_DEVICE);
-    EXPECT_TRUE(IsWindow(dialog));
-    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
-  });
-  Notify(bar, IDC_SABINE_STORE, BN_CLICKED);
+  storeFromBar("2", "TEST2", true);
   EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
                       "Memory 2 could not be stored: the GRAPHI-Q does not answer."),
             services.messages.end());
