@@ -77,6 +77,11 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadMackieFile(bytes.data(), bytes.size(), &image, &comment);
       }))
     return 0;
+  // A program the unit cannot be sent is neither shown nor named.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredProgramText("DX8"), MB_ICONEXCLAMATION);
+    return 0;
+  }
   m_image = image;
   m_programName = ProgramNameOf(path, comment, kProgramNameMax);
   TakeSnapshot();

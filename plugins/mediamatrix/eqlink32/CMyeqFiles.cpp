@@ -6,6 +6,8 @@
 #include <eqp_header.h>
 #include <tqlog.h>
 
+#include <unanswered_memory.h>
+
 #include "CMyeq.h"
 
 using namespace mm;
@@ -40,7 +42,7 @@ int CMyeq::RecallFromFile(const std::string& path) {
   m_lastFolder = plugin::EqpFolderOf(path);
   // The program goes to the block this device works on, whichever block it was stored from; one the
   // block does not take is refused aloud and the block's values stay shown.
-  const std::string refused = std::string("The program could not be sent: the ") + kDeviceName + " does not answer.";
+  const std::string refused = plugin::UnansweredProgramText(kDeviceName);
   if (!m_detected) {
     Say(refused);
     return 0;

@@ -80,6 +80,11 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadSabineFile(bytes.data(), bytes.size(), &image, &range, &comment) == FileCheck::kOk;
       }))
     return 0;
+  // A program the unit cannot be sent is neither shown nor named.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredProgramText("GRAPHI-Q"), MB_ICONEXCLAMATION);
+    return 0;
+  }
   ShowLoadTimeNote();
   m_image = image;
   m_sliderRange = range;
