@@ -250,20 +250,18 @@ bool CMyeq::RefuseChange(int id) {
 }
 
 void CMyeq::DropChanges() {
-  for (auto it = m_queue.begin(); it != m_queue.end();) {
-    if (!IsChange(it->id)) {
-      ++it;
-      continue;
-    }
-    if (it->id == kStoreMemory) StoreNotTaken(it->value);
-    it = m_queue.erase(it);
-  }
+  const auto store =
+      std::find_if(m_queue.begin(), m_queue.end(), [](const QueuedCommand& c) { return c.id == kStoreMemory; });
+  const int stored = store == m_queue.end() ? -1 : store->value;
+  m_queue.remove_if([](const QueuedCommand& c) { return IsChange(c.id); });
   m_model = m_unitModel;
   m_showUnitModel = true;
+  // Told last (once for all channels): the message box lets the program run on meanwhile.
+  if (stored >= 0) StoreNotTaken(stored);
 }
 
 void CMyeq::StoreNotTaken(int memory) {
-  if (!m_nameBeforeStore) return;  // told once for all channels
+  if (!m_nameBeforeStore) return;
   m_programName = *m_nameBeforeStore;
   m_nameBeforeStore.reset();
   ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "stored", TypeName(m_unitType)), MB_ICONEXCLAMATION);

@@ -259,15 +259,13 @@ bool CMyeq::RefuseChange(int code) {
 }
 
 void CMyeq::DropChanges() {
-  for (auto it = m_queue.begin(); it != m_queue.end();) {
-    if (!IsChange(it->code)) {
-      ++it;
-      continue;
-    }
-    if (it->code == kSavePreset) StoreNotTaken(it->channel);
-    it = m_queue.erase(it);
-  }
+  const auto store =
+      std::find_if(m_queue.begin(), m_queue.end(), [](const SabineCommand& c) { return c.code == kSavePreset; });
+  const int stored = store == m_queue.end() ? -1 : store->channel;
+  m_queue.remove_if([](const SabineCommand& c) { return IsChange(c.code); });
   BackToUnitImage();
+  // Told last: the message box lets the program run on meanwhile.
+  if (stored >= 0) StoreNotTaken(stored);
 }
 
 void CMyeq::BackToUnitImage() {

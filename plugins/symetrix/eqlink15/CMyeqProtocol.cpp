@@ -204,17 +204,15 @@ bool CMyeq::RefuseChange(uint8_t code) {
 }
 
 void CMyeq::DropChanges() {
-  for (auto it = m_queue.begin(); it != m_queue.end();) {
-    if (!IsChange(it->code)) {
-      ++it;
-      continue;
-    }
-    if (it->code == kMemoryStore) StoreNotTaken(it->parameter);
-    it = m_queue.erase(it);
-  }
+  const auto store =
+      std::find_if(m_queue.begin(), m_queue.end(), [](const SymetrixCommand& c) { return c.code == kMemoryStore; });
+  const int stored = store == m_queue.end() ? -1 : store->parameter;
+  m_queue.remove_if([](const SymetrixCommand& c) { return IsChange(c.code); });
   m_model = m_unitModel;
   m_edited.reset();
   m_showUnitModel = true;
+  // Told last: the message box lets the program run on meanwhile.
+  if (stored >= 0) StoreNotTaken(stored);
 }
 
 void CMyeq::StoreNotTaken(int memory) {

@@ -124,7 +124,8 @@ TEST_F(MmFiles, AProgramForABlockThatDoesNotAnswerIsRefusedAndNamesNothing) {
   for (const char* when : {"answering no more", "found gone"}) {
     rig.host.messages.clear();
     EXPECT_FALSE(device.RecallFromFile(path)) << when;
-    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"The program could not be sent: the MediaMatrix does not answer."})
+    EXPECT_EQ(rig.host.messages,
+              std::vector<std::string>{"The program could not be sent: the MediaMatrix does not answer."})
         << when;
     EXPECT_EQ(device.Model().Encode(), model) << when;
     WORD modified = 0;
