@@ -55,6 +55,7 @@ bool CMyeq::OpenLine() {
 
 void CMyeq::ResetModel() {
   m_model.Reset(m_unitType);
+  m_unitModel = m_model;
   m_programPending = true;
 }
 

@@ -13,6 +13,7 @@
 #include <window_place.h>
 
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,12 +167,25 @@ private:
   biamp::FilterRecord* Record(int handle);
   const biamp::FilterRecord* Record(int handle) const;
   int QueueChecked(int id, int channel, int value);
+  // A change for the unit while it is not found (and the host is not dragging) is refused: the model
+  // goes back to what the unit holds. True when refused.
+  bool RefuseChange(int id);
+  // The unit is lost: the changes still waiting for it go, and the model is what it holds again.
+  void DropChanges();
+  // A store the unit did not take: the user is told, the memory's name taken back.
+  void StoreNotTaken(int memory);
   int SetGraphicGain(int band, int code, bool step, bool up);
   int AppendGraphicRecord(int band, int code);
   HRESULT Edges(bool lower, bool upper, EqFilterHandle** handles, DWORD* count);
 
   biamp::Model m_model{};
   biamp::Model m_snapshot{};
+  // What the unit holds: the model when no change waits in the queue. The windows show the model
+  // again at the next tick once it went back to it.
+  biamp::Model m_unitModel{};
+  bool m_showUnitModel = false;
+  // The program's name before a store that the unit has not acknowledged yet.
+  std::optional<std::string> m_nameBeforeStore;
   int m_portNumber = 1;
   int m_speed = 38400;
   int m_unitType = 2;

@@ -7,6 +7,8 @@
 
 #include <handle_list.h>
 
+#include <unanswered_memory.h>
+
 #include "CMyeq.h"
 #include "biamp_tables.h"
 #include "biamp_wire.h"
@@ -163,6 +165,8 @@ int CMyeq::AppendGraphicRecord(int band, int code) {
 }
 
 int CMyeq::SetGraphicGain(int band, int code, bool step, bool up) {
+  // The band's record may come or go with the edit: none of it while the unit is not found.
+  if (RefuseChange(kWriteFilter)) return -1;
   int index = GraphicRecord(band);
   if (index < 0) {
     index = AppendGraphicRecord(band, step ? 0 : code);
@@ -231,7 +235,7 @@ HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
 
 HRESULT CMyeq::AddFilter(float frequency, float gain, float bandwidth) {
   ChannelRecord& r = Current();
-  if (m_graphicMode || r.filterCount >= static_cast<uint32_t>(Capacity())) return -1;
+  if (m_graphicMode || r.filterCount >= static_cast<uint32_t>(Capacity()) || RefuseChange(kWriteFilter)) return -1;
   const int index = static_cast<int>(r.filterCount);
   r.filters[index] = {kParametric,
                       kLinkwitzRiley,
@@ -249,6 +253,7 @@ HRESULT CMyeq::AddFilter(float frequency, float gain, float bandwidth) {
 }
 
 int CMyeq::RemoveFilter(int handle) {
+  if (RefuseChange(kSetFilterCount)) return -1;
   ChannelRecord& r = Current();
   int index = handle;
   if (IsGraphicHandle(handle)) {
@@ -327,6 +332,10 @@ int CMyeq::StepMatrixGain(int channel, int matrix, int input, bool up) {
 
 int CMyeq::RecallMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "recalled", TypeName(m_unitType)), MB_ICONEXCLAMATION);
+    return 0;
+  }
   for (int c = 0; c < Outputs(); ++c) QueueMessage(kRecallMemory, c, memory);
   m_recallRead.Sent();
   m_recallAnswered = false;
@@ -337,6 +346,12 @@ int CMyeq::RecallMemory(int memory) {
 
 int CMyeq::StoreMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
+  // Refused aloud while the unit is not found; named only until the unit fails to acknowledge it.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "stored", TypeName(m_unitType)), MB_ICONEXCLAMATION);
+    return 0;
+  }
+  m_nameBeforeStore = m_programName;
   for (int c = 0; c < Outputs(); ++c) {
     QueueMessage(kStoreMemory, c, memory);
     QueueMessage(kAfterStore, c);

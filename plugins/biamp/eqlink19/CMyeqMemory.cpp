@@ -5,6 +5,8 @@
 #include <eqp_header.h>
 #include <tqlog.h>
 
+#include <unanswered_memory.h>
+
 #include "CMyeq.h"
 #include "biamp_file.h"
 #include "biamp_wire.h"
@@ -33,6 +35,11 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadBiampFile(bytes.data(), bytes.size(), m_unitType, &model, &comment);
       }))
     return 0;
+  // A program the unit cannot be sent is neither shown nor named.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredProgramText(TypeName(m_unitType)), MB_ICONEXCLAMATION);
+    return 0;
+  }
   m_model = model;
   m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();

@@ -11,6 +11,7 @@
 
 #include <hex_rows.h>
 #include <tick_timers.h>
+#include <unanswered_memory.h>
 #include <unit_presence.h>
 
 #include "CMyeq.h"
@@ -22,6 +23,9 @@ namespace {
 
 // A tick that arrives while one is handled (a message box pumping) does nothing.
 bool g_inTimer = false;
+
+// A command that changes what the unit holds (its settings or memories).
+bool IsChange(int id) { return PriorityOf(id) > 0; }
 
 const char* FaultText(ReplyFault fault) {
   switch (fault) {
@@ -41,6 +45,7 @@ const char* FaultText(ReplyFault fault) {
 }  // namespace
 
 void CMyeq::QueueMessage(int id, int channel, int value) {
+  if (RefuseChange(id)) return;
   if (PriorityOf(id) >= PriorityOf(kSetDelay)) m_recallRead.Edited();  // a change of the user's
   // A filter's second section goes out first.
   if (id == kWriteFilter && (value == kLowPass || value == kHighPass || value == kCrossover))
@@ -61,7 +66,7 @@ void CMyeq::QueueMessage(int id, int channel, int value) {
 }
 
 int CMyeq::QueueChecked(int id, int channel, int value) {
-  if (!m_detected || m_local) return -1;
+  if (RefuseChange(id) || m_local) return -1;
   QueueMessage(id, channel, value);
   return S_OK;
 }
@@ -200,6 +205,9 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   }
   for (QueuedCommand& entry : m_queue) entry.retries = 0;
   m_queue.pop_front();
+  if (head.id == kAfterStore && !Queued(kAfterStore)) m_nameBeforeStore.reset();
+  if (std::none_of(m_queue.begin(), m_queue.end(), [](const QueuedCommand& c) { return IsChange(c.id); }))
+    m_unitModel = m_model;
   m_responseTimer = 0;
   if (head.id == kRecallMemory && !Queued(kRecallMemory)) m_recallAnswered = true;
   if (PriorityOf(head.id) == 0 && !ReadQueued()) m_recallRead.SettingsRead(*this);
@@ -223,17 +231,51 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
 void CMyeq::RetryRequest() {
   if (m_queue.empty()) return;
   if (++m_queue.front().retries > kMaxRetries) {
-    m_queue.pop_front();
+    if (!IsChange(m_queue.front().id)) m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
     NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
+    DropChanges();
   }
   m_received.clear();
   SendQueued();
 }
 
+bool CMyeq::RefuseChange(int id) {
+  if (m_detected || m_local || !IsChange(id)) return false;
+  _log(128, "CMyeq: the unit is not found, command %d refused\n", id);
+  m_model = m_unitModel;
+  m_showUnitModel = true;
+  return true;
+}
+
+void CMyeq::DropChanges() {
+  const auto store =
+      std::find_if(m_queue.begin(), m_queue.end(), [](const QueuedCommand& c) { return c.id == kStoreMemory; });
+  const int stored = store == m_queue.end() ? -1 : store->value;
+  m_queue.remove_if([](const QueuedCommand& c) { return IsChange(c.id); });
+  m_model = m_unitModel;
+  m_showUnitModel = true;
+  // Told last (once for all channels): the message box lets the program run on meanwhile.
+  if (stored >= 0) StoreNotTaken(stored);
+}
+
+void CMyeq::StoreNotTaken(int memory) {
+  if (!m_nameBeforeStore) return;
+  m_programName = *m_nameBeforeStore;
+  m_nameBeforeStore.reset();
+  ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "stored", TypeName(m_unitType)), MB_ICONEXCLAMATION);
+}
+
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_showUnitModel && !g_inTimer) {
+    m_showUnitModel = false;
+    UpdateModified();
+    NotifyHostIfEnabled(0);
+    UpdatePanel();
+    UpdateSystemControl();
+  }
   return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_pollTimer,
                           [this] { ReadSerial(); }, [this] { RetryRequest(); }, [this] { SendIdRequest(); });
 }

@@ -14,7 +14,7 @@ constexpr plugin::MemoryControls kControls = {
 // The edit shows the number again at once.
 plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
   plugin::MemoryDialog dialog{plugin::NumberedMemoryTable(kControls, store, 1, biamp::kMemories),
-                              plugin::DeviceMemoryCalls(device, store, &CMyeq::LastMemoryNumber,
+                              plugin::AnsweredMemoryCalls(device, store, &CMyeq::LastMemoryNumber,
                                                         &CMyeq::SetLastMemoryNumber, &CMyeq::RecallMemory,
                                                         &CMyeq::StoreMemory)};
   dialog.table.echoNumber = true;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <CNoteDlg.h>
-#include <device_memory_dialog.h>
+#include <answered_memory_calls.h>
 
 class CMyeq;
 

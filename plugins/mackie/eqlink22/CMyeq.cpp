@@ -44,6 +44,7 @@ bool CMyeq::OpenLine() {
 
 void CMyeq::ResetModel() {
   m_image.ResetChannel(m_minorDevice);
+  m_unitImage = m_image;
   m_programPending = true;
 }
 

@@ -12,6 +12,7 @@
 #include <window_place.h>
 
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,12 @@ private:
   int SetIndex(int handle, Value which, int index);
   int StepIndex(int handle, Value which, bool up);
   int QueueIfLive(uint8_t dataType, uint8_t channel, uint8_t parameter);
+  // A change for the mixer while it is not found (and the host is not dragging) is refused: the image
+  // goes back to what the mixer holds. True when refused.
+  bool RefuseChange(uint8_t id);
+  // The mixer is lost: the changes still waiting for it go, and so do those written since it last
+  // answered; the image is what it held then again.
+  void DropChanges();
   bool OpenLine() override;
   void ResetModel() override;
   void ReadSerial();
@@ -152,6 +159,13 @@ private:
 
   mackie::Image m_image{};
   mackie::Image m_snapshot{};
+  // What the mixer holds: the image as of its last answer with no change waiting. The windows show
+  // the image again at the next tick once it went back to it.
+  mackie::Image m_unitImage{};
+  bool m_showUnitImage = false;
+  // The program's name before a store (the mixer acknowledges none) until the mixer answers after it.
+  std::optional<std::string> m_nameBeforeStore;
+  int m_storing = 0;
   mackie::MemoryNames m_memoryNames;
   bool m_show[3] = {true, true, true};
   bool m_forceFull = true;

@@ -92,7 +92,7 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 }
 
 int CMyeq::QueueIfLive(uint8_t type, uint8_t channel, uint8_t parameter) {
-  if (!m_detected || m_local) return -1;
+  if (RefuseChange(kParmEdit) || m_local) return -1;
   QueueParmEdit(type, channel, parameter);
   return S_OK;
 }
@@ -143,7 +143,7 @@ HRESULT CMyeq::FlattenFilter(LONG handle) { return ZeroFilterGain(HandleOf(handl
 HRESULT CMyeq::SendFilter(LONG handle) { return SendFilterParams(HandleOf(handle)); }
 
 int CMyeq::SendFilterParams(int h) {
-  if (!m_detected || m_local) return -1;
+  if (RefuseChange(kParmEdit) || m_local) return -1;
   uint8_t type = 0, channel = 0, p = 0;
   bool any = false;
   for (Value which : {Value::kGain, Value::kFreq, Value::kWidth}) {

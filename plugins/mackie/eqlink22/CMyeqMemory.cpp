@@ -2,6 +2,7 @@
 #include <eqp_file_io.h>
 #include <eqp_header.h>
 #include <tqlog.h>
+#include <unanswered_memory.h>
 #include <unit_name.h>
 #include <win32/controls.h>
 
@@ -21,6 +22,10 @@ const std::string& CMyeq::MemoryName(int memory) const {
 
 int CMyeq::RecallMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "recalled", "DX8"), MB_ICONEXCLAMATION);
+    return 0;
+  }
   QueueMessage(kPresetRecall, 0, 0, static_cast<uint8_t>(memory));
   m_programName = MemoryName(memory);
   TakeSnapshot();
@@ -30,6 +35,13 @@ int CMyeq::RecallMemory(int memory) {
 
 int CMyeq::StoreMemory(int memory, const std::string& name) {
   if (memory < 1 || memory > kMemories) return 0;
+  // Refused aloud while the mixer is not found; named only until it is found gone before answering again.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "stored", "DX8"), MB_ICONEXCLAMATION);
+    return 0;
+  }
+  m_nameBeforeStore = m_programName;
+  m_storing = memory;
   const std::string kept = plugin::UnitName(name, kNameSize);
   QueueMessage(kReceiveString, 0, 0, static_cast<uint8_t>(memory), kept);
   QueueMessage(kSaveToPreset, 0, 0, static_cast<uint8_t>(memory));
@@ -65,6 +77,11 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadMackieFile(bytes.data(), bytes.size(), &image, &comment);
       }))
     return 0;
+  // A program the unit cannot be sent is neither shown nor named.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredProgramText("DX8"), MB_ICONEXCLAMATION);
+    return 0;
+  }
   m_image = image;
   m_programName = ProgramNameOf(path, comment, kProgramNameMax);
   TakeSnapshot();

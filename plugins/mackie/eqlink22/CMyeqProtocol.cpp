@@ -5,9 +5,11 @@
 #include <afx/ModuleState.h>
 #include <tqlog.h>
 
+#include <algorithm>
 #include <string>
 
 #include <tick_timers.h>
+#include <unanswered_memory.h>
 #include <unit_presence.h>
 
 #include "CMyeq.h"
@@ -20,6 +22,9 @@ namespace {
 
 // A tick that arrives while one is handled (a message box pumping) does nothing.
 bool g_inTimer = false;
+
+// A message that changes what the mixer holds (its settings or memories).
+bool IsChange(uint8_t id) { return PriorityOf(id) > 0; }
 
 void LogFrame(const uint8_t* frame, size_t count) {
   if (!(tqlogMask() & 128)) return;  // the decoding is for the log only
@@ -56,6 +61,7 @@ std::optional<std::vector<uint8_t>> BuildRequest(int unitId, const MackieRequest
 }  // namespace
 
 void CMyeq::QueueMessage(uint8_t id, uint8_t dataType, uint8_t channel, uint8_t parameter, const std::string& text) {
+  if (RefuseChange(id)) return;
   MackieRequest request{id, PriorityOf(id), dataType, channel, parameter, text, 0};
   // The head may be waiting for its reply: it never counts as the same message.
   auto insertAt = m_queue.begin();
@@ -125,6 +131,10 @@ int CMyeq::ProcessMessage(const uint8_t* frame, size_t length) {
   }
   if (m_queue.front().id == kDataRequest) m_queue.pop_front();
   m_responseTimer = 0;
+  if (std::none_of(m_queue.begin(), m_queue.end(), [](const MackieRequest& r) { return IsChange(r.id); })) {
+    m_unitImage = m_image;
+    m_nameBeforeStore.reset();
+  }
   m_programPending = false;
   const bool wasDetected = m_detected;
   m_detected = true;
@@ -151,12 +161,38 @@ void CMyeq::RetryRequest() {
     m_responseTimer = 0;
     m_programPending = true;
     if (plugin::SetDetected(m_detected, false)) Notify(1);
+    DropChanges();
   }
   SendQueued();
 }
 
+bool CMyeq::RefuseChange(uint8_t id) {
+  if (m_detected || m_local || !IsChange(id)) return false;
+  _log(128, "CMyeq: the mixer is not found, message %02X refused\n", id);
+  m_image = m_unitImage;
+  m_showUnitImage = true;
+  return true;
+}
+
+void CMyeq::DropChanges() {
+  m_queue.remove_if([](const MackieRequest& r) { return IsChange(r.id); });
+  m_image = m_unitImage;
+  m_showUnitImage = true;
+  if (!m_nameBeforeStore) return;
+  m_programName = *m_nameBeforeStore;
+  m_nameBeforeStore.reset();
+  ShowMessage(plugin::UnansweredMemoryText("Memory", m_storing, "stored", "DX8"), MB_ICONEXCLAMATION);
+}
+
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_showUnitImage && !g_inTimer) {
+    m_showUnitImage = false;
+    UpdateModified();
+    Notify(0);
+    UpdatePanel();
+    RefreshSystemControl();
+  }
   return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_refreshTimer,
                           [this] { ReadSerial(); }, [this] { RetryRequest(); }, [this] { SendIdRequest(); });
 }

@@ -15,7 +15,7 @@ constexpr plugin::MemoryControls kControls = {
 // The names are asked for again; the memory's name follows its number.
 plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
   plugin::MemoryDialog dialog{plugin::NumberedMemoryTable(kControls, store, 1, mackie::kMemories),
-                              plugin::DeviceMemoryCalls(device, store, &CMyeq::LastMemoryNumber,
+                              plugin::AnsweredMemoryCalls(device, store, &CMyeq::LastMemoryNumber,
                                                         &CMyeq::SetLastMemoryNumber, &CMyeq::RecallMemory,
                                                         &CMyeq::StoreMemory)};
   dialog.table.rangeFlags = MB_ICONEXCLAMATION;

@@ -80,7 +80,10 @@ public:
 
   // The model's operations.
   void InvalidateModel();
-  void ResetModel() { mm::ResetModel(m_model, m_type); }
+  void ResetModel() {
+    mm::ResetModel(m_model, m_type);
+    m_unitModel = m_model;
+  }
   int ZeroFilterLevel(int handle, bool send);
   double GetOutputGain() const { return mm::CodeToGain(m_model.gain, m_type); }
   void SetOutputGain(double db);
@@ -136,6 +139,8 @@ private:
   // The serial port on port at baud ("%d,n,8,1"); false (and logged) when it does not open.
   bool OpenSerial(int port, long baud);
   void SelectDevice(int number);
+  // A control written to the block: false, and the control back to the block's value, when the block is
+  // not found or does not take it.
   bool SendOutput(const mm::Control& control);
   HRESULT SetFilterCode(LONG handle, mm::FilterPart part, mm::FilterFlag flag, int code);
 
@@ -146,6 +151,10 @@ private:
   long m_baud = 38400;
   mm::ModelImage m_model{};
   mm::ModelImage m_stored{};
+  // What the block holds: last read whole, and each control since as it took it. The windows show the
+  // model again at the next tick once it went back to it.
+  mm::ModelImage m_unitModel{};
+  bool m_showUnitModel = false;
   std::string m_title = "MediaMatrix";
   CSerialPort m_port;
   CMediaMatrixComm m_comm;

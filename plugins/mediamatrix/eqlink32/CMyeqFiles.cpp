@@ -6,6 +6,8 @@
 #include <eqp_header.h>
 #include <tqlog.h>
 
+#include <unanswered_memory.h>
+
 #include "CMyeq.h"
 
 using namespace mm;
@@ -38,12 +40,25 @@ int CMyeq::RecallFromFile(const std::string& path) {
     case FileCheck::kOk: break;
   }
   m_lastFolder = plugin::EqpFolderOf(path);
-  // The program goes to the block this device works on, whichever block it was stored from.
+  // The program goes to the block this device works on, whichever block it was stored from; one the
+  // block does not take is refused aloud and the block's values stay shown.
+  const std::string refused = plugin::UnansweredProgramText(kDeviceName);
+  if (!m_detected) {
+    Say(refused);
+    return 0;
+  }
   const char unit = m_model.unitId;
   m_model = FileModel(bytes);
   m_model.unitId = unit;
+  if (!WriteAllControls()) {
+    m_model = m_unitModel;
+    m_showUnitModel = true;
+    m_pollTimer = kAfterWriteMs;
+    Say(refused);
+    return 0;
+  }
   const std::string comment = FileComment(bytes);
   m_programName = ProgramNameOf(path, comment, kCommentField - 1);
   TakeSnapshot();
-  return WriteAllControls() ? 1 : 0;
+  return 1;
 }

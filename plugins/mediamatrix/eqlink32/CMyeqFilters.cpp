@@ -14,8 +14,17 @@ HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
 
 HRESULT CMyeq::SendFilter(LONG handle) {
   const int h = HandleOf(handle);
-  if (!m_detected || m_local || !ValidHandle(h)) return -1;
-  m_comm.SetFilter(h);
+  if (m_local || !ValidHandle(h)) return -1;
+  auto& filter = m_model.filters[static_cast<size_t>(h)];
+  auto& held = m_unitModel.filters[static_cast<size_t>(h)];
+  // Not taken (the block not found, or not answering): the filter shows the block's values again.
+  if (!m_detected || !m_comm.SetFilter(h)) {
+    filter = held;
+    m_showUnitModel = true;
+    if (m_detected) m_pollTimer = kAfterWriteMs;
+    return -1;
+  }
+  held = filter;
   UpdateModified();
   m_pollTimer = kAfterWriteMs;
   return S_OK;

@@ -27,6 +27,7 @@ bool CMyeq::ReadAllControls() {
   m_pollTimer = kPollMs;
   m_detected = true;
   m_programPending = false;
+  m_unitModel = m_model;
   NotifyHost(wasDetected ? 0 : 1);
   return true;
 }
@@ -43,6 +44,7 @@ bool CMyeq::OpenSerial(int port, long baud) {
 
 bool CMyeq::WriteAllControls() {
   if (!m_comm.WriteAll()) return false;
+  m_unitModel = m_model;
   m_pollTimer = kAfterWriteMs;
   return true;
 }
@@ -53,6 +55,12 @@ void CMyeq::SendIdRequest() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (m_showUnitModel) {
+    m_showUnitModel = false;
+    UpdateModified();
+    NotifyHostIfEnabled(0);
+    UpdatePanel();
+  }
   if (m_pollTimer > 0) {
     m_pollTimer -= static_cast<int>(elapsedMs);
     if (m_pollTimer <= 0) PollDevice();
@@ -62,7 +70,14 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 
 bool CMyeq::SendOutput(const Control& control) {
   if (IsActive() != S_OK) return false;
-  if (control.present && !m_comm.SetControl(control)) return false;
+  if (control.present && (!m_detected || !m_comm.SetControl(control))) {
+    control.In(m_model) = control.In(m_unitModel);
+    m_showUnitModel = true;
+    // A block that stopped answering is found gone at the read that follows.
+    if (m_detected) m_pollTimer = kAfterWriteMs;
+    return false;
+  }
+  if (control.present) control.In(m_unitModel) = control.In(m_model);
   m_pollTimer = kAfterWriteMs;
   return true;
 }

@@ -16,6 +16,7 @@ CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   // Until the first recall or store the snapshot is the start state, so an
   // unchanged unit reads as not modified.
   m_snapshot = m_image;
+  m_unitImage = m_image;
   m_lastMemoryNumber = 2;
 }
 
@@ -58,6 +59,7 @@ bool CMyeq::OpenLine() {
 
 void CMyeq::ResetModel() {
   ResetChannelKeepingSwitches(&Current());
+  m_unitImage.channel[m_minorDevice] = Current();
   m_edgeHandles[0] = kLowCut;
   m_edgeHandles[1] = kHighCut;
   m_programPending = true;

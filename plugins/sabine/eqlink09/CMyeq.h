@@ -13,6 +13,7 @@
 #include <window_place.h>
 
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,8 +175,24 @@ private:
   // The recall note, unless the user asked not to see it again.
   void ShowLoadTimeNote();
   void QueueWholeState();
+  // A change for the unit while it is not found (and the host is not dragging) is refused: the model
+  // goes back to what the unit holds. True when refused.
+  bool RefuseChange(int code);
+  // What an edit of a filter answers: refused when the unit is not found (the host not dragging).
+  HRESULT Taken() const { return m_detected || m_local ? S_OK : -1; }
+  // The unit is lost: the changes still waiting for it go, and the model is what it holds again.
+  void DropChanges();
+  // The model is what the unit holds again (the selections kept); the windows show it at the next tick.
+  void BackToUnitImage();
+  // A store the unit did not take: the user is told, the memory's name taken back.
+  void StoreNotTaken(int number);
 
   sabine::SabineImage m_image;
+  // What the unit holds: the model when no change waits in the queue.
+  sabine::SabineImage m_unitImage;
+  bool m_showUnitImage = false;
+  // The program's name before a store that the unit has not acknowledged yet.
+  std::optional<std::string> m_nameBeforeStore;
   int m_sliderRange = 0;
   int m_channelCount = 1;
   int m_eqMode = 0;

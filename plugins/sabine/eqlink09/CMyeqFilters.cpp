@@ -72,7 +72,7 @@ HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
 }
 
 int CMyeq::SendFilterOf(int channel, int mode, int handle) {
-  if (!m_detected || m_local || handle < 0) return -1;
+  if (handle < 0 || RefuseChange(kSetEq) || m_local) return -1;
   int code = 0;
   if (handle == kLowCut) code = kSetHighPass;
   else if (handle == kHighCut) code = kSetLowPass;
@@ -96,7 +96,7 @@ HRESULT CMyeq::AddFilter(float frequency, float gain, float bandwidth) {
     f.width = static_cast<int16_t>(WidthToDevice(bandwidth));
     f.frequency = static_cast<int16_t>(FreqToDevice(frequency, i));
     QueueMessage(kSetFbx, m_minorDevice);
-    return S_OK;
+    return Taken();
   }
   return -1;
 }
@@ -172,7 +172,7 @@ HRESULT CMyeq::SetFreq(LONG handle, float frequency) {
   else if (m_eqMode == 1 && h >= 0 && h < kFbxFilters) c.fbx[h].frequency = static_cast<int16_t>(FreqToDevice(frequency, h));
   else return -1;
   SendFilterOf(m_minorDevice, m_eqMode, h);
-  return S_OK;
+  return Taken();
 }
 
 HRESULT CMyeq::SetGain(LONG handle, float gain) {
@@ -182,7 +182,7 @@ HRESULT CMyeq::SetGain(LONG handle, float gain) {
   if (m_eqMode == 0) c.bands[h] = static_cast<int16_t>(BandToDevice(gain, m_sliderRange));
   else c.fbx[h].depth = static_cast<int16_t>(DepthToDevice(gain, c.fbx[h].type, c.maxFbxDepth));
   SendFilter(h);
-  return S_OK;
+  return Taken();
 }
 
 HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
@@ -190,7 +190,7 @@ HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
   if (m_eqMode != 1 || h < 0 || h >= kFbxFilters || Current().fbx[h].type != 'P') return -1;
   Current().fbx[h].width = static_cast<int16_t>(WidthToDevice(bandwidth));
   SendFilter(h);
-  return S_OK;
+  return Taken();
 }
 
 HRESULT CMyeq::StepFreq(LONG handle, LONG up) {
@@ -235,7 +235,7 @@ HRESULT CMyeq::StepGain(LONG handle, LONG up) {
     Step(&f.depth, up != 0, DepthFloor(static_cast<char>(f.type), c.maxFbxDepth), DepthCeiling(static_cast<char>(f.type)));
   }
   SendFilter(h);
-  return S_OK;
+  return Taken();
 }
 
 HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
@@ -243,7 +243,7 @@ HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
   if (m_eqMode != 1 || h < 0 || h >= kFbxFilters || Current().fbx[h].type != 'P') return -1;
   Step(&Current().fbx[h].width, up != 0, 1, 1000);
   SendFilter(h);
-  return S_OK;
+  return Taken();
 }
 
 void CMyeq::SetOutputLevel(int value) {

@@ -6,6 +6,7 @@
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
+#include <unanswered_memory.h>
 #include <unit_name.h>
 
 #include <cstring>
@@ -36,6 +37,10 @@ void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTime); }
 
 int CMyeq::RecallMemory(int number) {
   if (number < 0 || number >= kMemories || number == 1) return 0;
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredMemoryText("Memory", number, "recalled", "GRAPHI-Q"), MB_ICONEXCLAMATION);
+    return 0;
+  }
   QueueMessage(kLoadPreset, number);
   m_recallRead.Sent();
   m_programName = m_memoryNames[number];
@@ -46,6 +51,12 @@ int CMyeq::RecallMemory(int number) {
 
 int CMyeq::StoreMemory(int number, const std::string& name) {
   if (number < 2 || number >= kMemories) return 0;
+  // Refused aloud while the unit is not found; named only until the unit fails to acknowledge it.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredMemoryText("Memory", number, "stored", "GRAPHI-Q"), MB_ICONEXCLAMATION);
+    return 0;
+  }
+  m_nameBeforeStore = m_programName;
   // The unit's names travel as 7-bit bytes: anything else would break the frame.
   const std::string cut = plugin::UnitName(name, kMemoryNameMax);
   QueueMessage(kSetPresetName, number, cut);
@@ -69,6 +80,11 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadSabineFile(bytes.data(), bytes.size(), &image, &range, &comment) == FileCheck::kOk;
       }))
     return 0;
+  // A program the unit cannot be sent is neither shown nor named.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredProgramText("GRAPHI-Q"), MB_ICONEXCLAMATION);
+    return 0;
+  }
   ShowLoadTimeNote();
   m_image = image;
   m_sliderRange = range;

@@ -12,6 +12,7 @@
 
 #include <discovery_progress.h>
 #include <tick_timers.h>
+#include <unanswered_memory.h>
 #include <unit_presence.h>
 
 #include "CMyeq.h"
@@ -21,9 +22,15 @@ using namespace sabine;
 namespace {
 bool g_inTimer = false;
 bool g_mirroring = false;
+
+// A command that changes what the unit holds (its settings or memories).
+bool IsChange(int code) {
+  return PriorityOf(code) > 0 || code == kResetFilters || code == kSavePreset || code == kLoadPreset;
+}
 }  // namespace
 
 void CMyeq::QueueMessage(int code, int channel, const std::string& text) {
+  if (RefuseChange(code)) return;
   if (m_channelCount == 1 && !g_mirroring) {
     // The unit runs as one channel: the other channel follows, and its
     // command goes out first.
@@ -214,6 +221,9 @@ int CMyeq::ProcessMessage(const uint8_t* frame, size_t size) {
 void CMyeq::Complete(std::list<SabineCommand>::iterator answered) {
   const int code = answered->code;
   m_queue.erase(answered);
+  if (code == kSavePreset) m_nameBeforeStore.reset();
+  if (std::none_of(m_queue.begin(), m_queue.end(), [](const SabineCommand& c) { return IsChange(c.code); }))
+    m_unitImage = m_image;
   m_responseTimer = 0;
   m_programPending = false;
   // The state read ends with the last save; after a recall it is the memory's.
@@ -231,17 +241,59 @@ void CMyeq::Complete(std::list<SabineCommand>::iterator answered) {
 void CMyeq::Timeout() {
   if (m_queue.empty()) return;
   if (++m_queue.front().retries > kGiveUpAfter - 1) {
-    m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
     NotifyHostIfEnabled(m_detected ? 1 : 0);
     m_detected = false;
+    if (!IsChange(m_queue.front().code)) m_queue.pop_front();
+    DropChanges();
   }
   SendNextMessage();
 }
 
+bool CMyeq::RefuseChange(int code) {
+  if (m_detected || m_local || !IsChange(code)) return false;
+  _log(128, "CMyeq: the unit is not found, command %d refused\n", code);
+  BackToUnitImage();
+  return true;
+}
+
+void CMyeq::DropChanges() {
+  const auto store =
+      std::find_if(m_queue.begin(), m_queue.end(), [](const SabineCommand& c) { return c.code == kSavePreset; });
+  const int stored = store == m_queue.end() ? -1 : store->channel;
+  m_queue.remove_if([](const SabineCommand& c) { return IsChange(c.code); });
+  BackToUnitImage();
+  // Told last: the message box lets the program run on meanwhile.
+  if (stored >= 0) StoreNotTaken(stored);
+}
+
+void CMyeq::BackToUnitImage() {
+  for (int c = 0; c < kChannels; ++c) {
+    const SabineChannel& shown = m_image.channel[c];
+    SabineChannel unit = m_unitImage.channel[c];
+    unit.selectedGraphic = shown.selectedGraphic;
+    unit.selectedFbx = shown.selectedFbx;
+    m_image.channel[c] = unit;
+  }
+  m_showUnitImage = true;
+}
+
+void CMyeq::StoreNotTaken(int number) {
+  if (m_nameBeforeStore) m_programName = *m_nameBeforeStore;
+  m_nameBeforeStore.reset();
+  ShowMessage(plugin::UnansweredMemoryText("Memory", number, "stored", "GRAPHI-Q"), MB_ICONEXCLAMATION);
+}
+
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_showUnitImage && !g_inTimer) {
+    m_showUnitImage = false;
+    UpdateModified();
+    NotifyHostIfEnabled(0);
+    UpdatePanel();
+    RefreshSystemControl();
+  }
   return plugin::LineTick(g_inTimer, static_cast<int16_t>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
                           [this] { ReadSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }

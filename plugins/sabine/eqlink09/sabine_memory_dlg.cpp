@@ -18,7 +18,7 @@ constexpr plugin::MemoryControls kControls = {
 plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
   plugin::MemoryDialog dialog{
       plugin::NumberedMemoryTable(kControls, store, store ? 2 : 0, sabine::kMemories - 1),
-      plugin::DeviceMemoryCalls(device, store, &CMyeq::LastMemoryNumber, &CMyeq::SetLastMemoryNumber,
+      plugin::AnsweredMemoryCalls(device, store, &CMyeq::LastMemoryNumber, &CMyeq::SetLastMemoryNumber,
                                 &CMyeq::RecallMemory, &CMyeq::StoreMemory),
       CWnd::FromHandle(device.OwnerWindow())};
   if (store) dialog.table.unitNameLength = sabine::kMemoryNameMax;

@@ -4,7 +4,7 @@
 // or in an EQ program file. The framework's memory dialog.
 #pragma once
 
-#include <device_memory_dialog.h>
+#include <answered_memory_calls.h>
 
 class CMyeq;
 

@@ -52,6 +52,7 @@ bool CMyeq::OpenLine() {
 
 void CMyeq::ResetModel() {
   m_model.Reset();
+  m_unitModel = m_model;
   m_programPending = true;
 }
 

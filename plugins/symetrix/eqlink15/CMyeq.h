@@ -13,6 +13,7 @@
 
 #include <bitset>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,13 @@ private:
   void Timeout();
   // The model's operations queue only while the device is there and the host is not dragging.
   int QueueIfLive(int parameter);
+  // A change for the unit while it is not found (and the host is not dragging) is refused: the model
+  // goes back to what the unit holds. True when refused.
+  bool RefuseChange(uint8_t code);
+  // The unit is lost: the changes still waiting for it go, and the model is what it holds again.
+  void DropChanges();
+  // A store the unit did not take: the user is told, the memory's name taken back.
+  void StoreNotTaken(int memory);
   bool Routed(uint8_t route) const { return (route >> m_minorDevice) & 1; }
   bool IsGraphic(int handle) const { return m_model.eq[handle / symetrix::kHandlesPerEq].graphic != 0; }
   // The model byte of a handle's value, its parameter and its index range; null when the handle has no such value.
@@ -173,6 +181,12 @@ private:
 
   symetrix::Model m_model{};
   symetrix::Model m_savedModel{};
+  // What the unit holds: the model when no change waits in the queue. The windows show the model
+  // again at the next tick once it went back to it.
+  symetrix::Model m_unitModel{};
+  bool m_showUnitModel = false;
+  // The program's name before a store that the unit has not acknowledged yet.
+  std::optional<std::string> m_nameBeforeStore;
   char m_memoryNames[symetrix::kMemories][symetrix::kNameSize + 1] = {};
   bool m_show[symetrix::kChannels][3] = {{true, true, true}, {true, true, true}};
   int m_unitId = 1;

@@ -120,7 +120,7 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 }
 
 int CMyeq::QueueIfLive(int parameter) {
-  if (!m_detected || m_local) return -1;
+  if (RefuseChange(kParameterWrite) || m_local) return -1;
   QueueWrite(parameter);
   return S_OK;
 }
@@ -250,7 +250,7 @@ HRESULT CMyeq::FlattenFilter(LONG handle) { return ZeroFilterGain(HandleOf(handl
 HRESULT CMyeq::SendFilter(LONG handle) { return SendFilterParams(HandleOf(handle)); }
 
 int CMyeq::SendFilterParams(int h) {
-  if (!m_detected || m_local || h < 0 || h > kLowPassB) return -1;
+  if (h < 0 || h > kLowPassB || RefuseChange(kParameterWrite) || m_local) return -1;
   if (h < kHighPassA) {
     const int b = h / kHandlesPerEq, k = h % kHandlesPerEq;
     if (IsGraphic(h)) {

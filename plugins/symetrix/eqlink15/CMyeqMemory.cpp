@@ -2,6 +2,7 @@
 #include <eqp_header.h>
 #include <eqp_file_io.h>
 #include <tqlog.h>
+#include <unanswered_memory.h>
 #include <unit_name.h>
 #include <win32/controls.h>
 
@@ -30,6 +31,10 @@ const char* CMyeq::MemoryName(int memory) const {
 
 int CMyeq::RecallMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "recalled", "9022"), MB_ICONEXCLAMATION);
+    return 0;
+  }
   QueueCommand(kMemoryRecall, memory);
   m_programName = std::string(m_memoryNames[memory - 1]).substr(0, kProgramNameMax);
   TakeSnapshot();
@@ -41,6 +46,12 @@ int CMyeq::RecallMemory(int memory) {
 
 int CMyeq::StoreMemory(int memory, const std::string& name) {
   if (memory < 1 || memory > kMemories) return 0;
+  // Refused aloud while the unit is not found; named only until the unit fails to acknowledge it.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "stored", "9022"), MB_ICONEXCLAMATION);
+    return 0;
+  }
+  m_nameBeforeStore = m_programName;
   const std::string kept = plugin::UnitName(name, kNameSize);
   std::snprintf(m_memoryNames[memory - 1], sizeof m_memoryNames[0], "%s", kept.c_str());
   QueueCommand(kParameterWrite, kNameParameter, kept);
@@ -62,6 +73,11 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadSymetrixFile(bytes.data(), bytes.size(), &model, &comment) == FileCheck::kOk;
       }))
     return 0;
+  // A program the unit cannot be sent is neither shown nor named.
+  if (!m_detected) {
+    ShowMessage(plugin::UnansweredProgramText("9022"), MB_ICONEXCLAMATION);
+    return 0;
+  }
   m_model = model;
   m_programName = ProgramNameOf(path, comment, kProgramNameMax);
   TakeSnapshot();

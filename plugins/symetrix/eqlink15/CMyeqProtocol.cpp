@@ -11,6 +11,7 @@
 
 #include <hex_rows.h>
 #include <tick_timers.h>
+#include <unanswered_memory.h>
 #include <unit_presence.h>
 
 #include "CMyeq.h"
@@ -21,6 +22,9 @@ namespace {
 
 // A tick that arrives while one is handled (a message box pumping) does nothing.
 bool g_inTimer = false;
+
+// A command that changes what the unit holds (its settings or memories).
+bool IsChange(uint8_t code) { return PriorityOf(code) > 0; }
 
 }  // namespace
 
@@ -33,6 +37,7 @@ void CMyeq::QueueCommand(uint8_t code, int parameter, const std::string& text) {
 }
 
 void CMyeq::Enqueue(uint8_t code, int parameter, const std::string& text) {
+  if (RefuseChange(code)) return;
   if (code == kParameterWrite) {
     m_recallRead.Edited();  // a change of the user's
     if (parameter == kWholeImage) m_edited.set();
@@ -165,7 +170,10 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
   // Only a reply that fits its command shows the unit is there: one of the
   // wrong length leaves the retries counting, so the command is dropped in the end.
   for (SymetrixCommand& command : m_queue) command.retries = 0;
+  if (head.code == kMemoryStore) m_nameBeforeStore.reset();
   m_queue.pop_front();
+  if (std::none_of(m_queue.begin(), m_queue.end(), [](const SymetrixCommand& c) { return IsChange(c.code); }))
+    m_unitModel = m_model;
   m_responseTimer = 0;
   m_programPending = false;
   NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
@@ -177,16 +185,51 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
 void CMyeq::Timeout() {
   if (m_queue.empty()) return;
   if (++m_queue.front().retries >= kMaxSends) {
-    m_queue.pop_front();
+    if (!IsChange(m_queue.front().code)) m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
     NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
+    DropChanges();
   }
   SendNextCommand();
 }
 
+bool CMyeq::RefuseChange(uint8_t code) {
+  if (m_detected || m_local || !IsChange(code)) return false;
+  _log(128, "CMyeq: the unit is not found, command %02X refused\n", code);
+  m_model = m_unitModel;
+  m_edited.reset();
+  m_showUnitModel = true;
+  return true;
+}
+
+void CMyeq::DropChanges() {
+  const auto store =
+      std::find_if(m_queue.begin(), m_queue.end(), [](const SymetrixCommand& c) { return c.code == kMemoryStore; });
+  const int stored = store == m_queue.end() ? -1 : store->parameter;
+  m_queue.remove_if([](const SymetrixCommand& c) { return IsChange(c.code); });
+  m_model = m_unitModel;
+  m_edited.reset();
+  m_showUnitModel = true;
+  // Told last: the message box lets the program run on meanwhile.
+  if (stored >= 0) StoreNotTaken(stored);
+}
+
+void CMyeq::StoreNotTaken(int memory) {
+  if (m_nameBeforeStore) m_programName = *m_nameBeforeStore;
+  m_nameBeforeStore.reset();
+  ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "stored", "9022"), MB_ICONEXCLAMATION);
+}
+
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_showUnitModel && !g_inTimer) {
+    m_showUnitModel = false;
+    UpdateModified();
+    NotifyHostIfEnabled(0);
+    UpdatePanel();
+    RefreshSystemControl();
+  }
   return plugin::LineTick(g_inTimer, static_cast<int16_t>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
                           [this] { PollSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }

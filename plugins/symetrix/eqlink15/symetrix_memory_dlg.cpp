@@ -16,7 +16,7 @@ constexpr plugin::MemoryControls kControls = {
 // buttons read the number as typed.
 plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
   plugin::MemoryDialog dialog{plugin::NumberedMemoryTable(kControls, store, 1, symetrix::kMemories),
-                              plugin::DeviceMemoryCalls(device, store, &CMyeq::LastMemoryNumber,
+                              plugin::AnsweredMemoryCalls(device, store, &CMyeq::LastMemoryNumber,
                                                         &CMyeq::SetLastMemoryNumber, &CMyeq::RecallMemory,
                                                         &CMyeq::StoreMemory)};
   dialog.table.reading = plugin::MemoryNumberReading::kTyped;

@@ -295,6 +295,16 @@ TEST(BiampDevice, MemoriesAndProgramFiles) {
   std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(WriteBiampFile(rig.device->Model(), "").data()), 1000);
   EXPECT_EQ(rig.device->RecallFromFile(bad), 0);
   EXPECT_EQ(rig.device->Model().channel[0].filterCount, 1u);
+  // To a unit found gone the file is refused aloud, neither shown nor named.
+  rig.unit.SetSilent(true);
+  for (int t = 0; t < 30000 && rig.device->IsDetected() == S_OK; t += 1000) rig.Run(1000);
+  ASSERT_NE(rig.device->IsDetected(), S_OK);
+  const biamp::Model held = rig.device->Model();
+  EXPECT_EQ(rig.device->RecallFromFile(path), 0);
+  EXPECT_EQ(rig.host.messages.back(), "The program could not be sent: the MSP22e does not answer.");
+  EXPECT_TRUE(rig.device->Model() == held);
+  rig.unit.SetSilent(false);
+  for (int t = 0; t < 60000 && rig.device->IsDetected() != S_OK; t += 1000) rig.Run(1000);
   // A file that cannot be written is reported and leaves the program unsaved.
   rig.device->StepDelay(0, true);
   rig.Run(1500);

@@ -418,6 +418,60 @@ TEST_F(BiampHostEndToEnd, EveryOtherControlOfTheBarDoesItsPartOnTheUnit) {
 }
 
 // A memory recalled from the bar is the program once the poll after it has read the unit back.
+// The unit stops while the user keeps stepping the bar's output gain (every send puts the poll off):
+// it is still shown lost within 20 s, and the gain goes back to the unit's. While it is lost an input
+// gain in System Control, the plot's gain and a store are refused: every field shows what the unit
+// holds, nothing but reads goes out, and the store says so and names nothing.
+TEST_F(BiampHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+  IEqDevice* device = nullptr;
+  HWND bar = OpenMainsInTheBar(&device);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  const std::string output = katesting::ItemText(bar, 4444);
+  unit.SetSilent(true);
+  int waited = 0;
+  for (; waited < 20000 && device->IsDetected() == S_OK; waited += 1000) {
+    katesting::StepUpDown(bar, 4445, 1);
+    Run(1000);
+  }
+  EXPECT_NE(device->IsDetected(), S_OK) << "still shown found after " << waited << " ms";
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(bar, 4444) == output; }));
+
+  unit.ClearReceived();
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1070);
+  HWND general = katesting::WindowWith(control, 1100);
+  ASSERT_NE(general, nullptr);
+  const std::string input = katesting::ItemText(general, 1101);
+  katesting::SetItemText(general, 1101, "10");
+  katesting::PressButton(control, 3);
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(general, 1101), input);
+  device->CloseSystemControl();
+  float before = 0, after = 0;
+  ASSERT_EQ(device->GetGain(&before, 15), S_OK);
+  EXPECT_NE(device->SetGain(15, -6.0f), S_OK);
+  ASSERT_EQ(device->GetGain(&after, 15), S_OK);
+  EXPECT_EQ(after, before);
+
+  katesting::ModalHandlers modals;
+  modals.on(351, [&](HWND dialog) {
+    katesting::SetItemText(dialog, 1099, "7");
+    katesting::PressButton(dialog, 1380);
+    EXPECT_TRUE(IsWindow(dialog));
+    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+  });
+  Notify(bar, 34404, BN_CLICKED);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 7 could not be stored: the MSP22e does not answer."),
+            services.messages.end());
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("Program 7"), std::string::npos) << eq->GetTitleText();
+  for (int id : unit.ReceivedIds()) EXPECT_EQ(biamp::PriorityOf(id), 0) << "sent " << id;
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 TEST_F(BiampHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {
   IEqDevice* device = nullptr;
   HWND bar = MainsBeforeRecallOfMemory3(&device);

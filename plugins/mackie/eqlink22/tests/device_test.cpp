@@ -73,11 +73,13 @@ TEST(MackieQueue, FiveUnansweredWritesDropARequestAndLoseTheMixer) {
   EXPECT_EQ(rig.device->IsDetected(), -1);
   EXPECT_EQ(rig.device->IsProgramPending(), S_OK);
   EXPECT_GT(rig.host.titleUpdates, notices);
-  // Edits are refused while the mixer is lost, the model keeps them.
+  // Edits are refused while the mixer is lost: the model keeps the mixer's values.
+  float before = 0, gain = 0;
+  rig.device->GetGain(&before, kLowShelf);
   EXPECT_EQ(rig.device->SetGain(kLowShelf, 6.0f), -1);
-  float gain = 0;
   rig.device->GetGain(&gain, kLowShelf);
-  EXPECT_FLOAT_EQ(gain, GainFromIndex(GainToIndex(6.0f)));
+  EXPECT_FLOAT_EQ(gain, before);
+  EXPECT_NE(gain, GainFromIndex(GainToIndex(6.0f)));
 }
 
 TEST(MackieQueue, AFullBurstFollowsARecallAndPollingRotatesOtherwise) {
@@ -254,6 +256,19 @@ TEST_F(MackieFiles, StoredProgramLoadsBackAndGoesToTheMixerCurrentChannelFirst) 
   EXPECT_EQ(std::vector<uint8_t>(outputA.begin(), outputA.begin() + 3), (std::vector<uint8_t>{kGlobal, 0, 1}));
   EXPECT_EQ(edits.back()[2], 3);  // Output B's mute last
   EXPECT_EQ(rig.unit.Image().At(FaderOffset(5, 1)), 123);
+
+  // To a mixer found gone the file is refused aloud, neither shown nor named.
+  rig.device->EditModel().At(FaderOffset(5, 1)) = 0;
+  ASSERT_EQ(rig.device->StoreToFile(Path("other.eqp"), ""), 1);
+  rig.unit.SetSilent(true);
+  for (int t = 0; t < 30000 && rig.device->IsDetected() == S_OK; t += 1000) rig.Run(1000);
+  ASSERT_NE(rig.device->IsDetected(), S_OK);
+  const Image held = rig.device->Model();
+  EXPECT_EQ(rig.device->RecallFromFile(Path("evening.eqp")), 0);
+  EXPECT_EQ(rig.host.messages.back(), "The program could not be sent: the DX8 does not answer.");
+  EXPECT_EQ(rig.device->Model(), held);
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "other");
 }
 
 TEST_F(MackieFiles, ForeignShortAndUnwritableFilesChangeNothing) {

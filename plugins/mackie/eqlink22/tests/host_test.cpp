@@ -9,6 +9,7 @@
 #include <katesting/temp_registry.h>
 #include <kaunits/mackie_unit.h>
 #include <kaunits/serial_registry.h>
+#include <mackie_protocol.h>
 #include <mackie_tables.h>
 
 #include <unistd.h>
@@ -111,6 +112,76 @@ TEST_F(MackieHostEndToEnd, ConfiguredMixerIsReadEditedLostAndFound) {
   });
   EXPECT_EQ(device->About(), S_OK);
   EXPECT_EQ(version, "DLL Version 4.0.5");
+  eq->Close();
+}
+
+// A fader applied in System Control and a store as the mixer stops go back when the mixer is found lost, and
+// while it is lost a fader there, the plot's gain, the bar's output gain and a store are refused:
+// every field shows what the mixer holds, nothing but requests goes out, and the store says so and
+// names nothing.
+TEST_F(MackieHostEndToEnd, EditsAndAStoreWhileTheMixerIsLostAreRefusedAndNotShownAsDone) {
+  ASSERT_EQ(eq->Open("DX8300", "Mains"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000,
+                       8000));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1044);
+  HWND mixer = katesting::WindowWith(control, 1421);
+  ASSERT_NE(mixer, nullptr);
+  const std::string fader = katesting::ItemText(mixer, 1421);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  // The mixer acknowledges no store: one written as it stops is said to have failed once it is found
+  // lost without having answered since, and names nothing.
+  auto storeFromBar = [&](const char* number, const char* name, bool stays) {
+    katesting::ModalHandlers modals;
+    modals.on(351, [&](HWND dialog) {
+      katesting::SetItemText(dialog, 1202, number);
+      katesting::SetItemText(dialog, 1183, name);
+      katesting::PressButton(dialog, 1270);
+      if (!stays) return;  // taken: the dialog ends itself
+      EXPECT_TRUE(IsWindow(dialog));
+      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+    });
+    Notify(bar, 4418, BN_CLICKED);
+  };
+  unit.SetSilent(true);
+  katesting::SetItemText(mixer, 1421, "Off");
+  katesting::PressButton(control, 3);
+  storeFromBar("3", "LATE", false);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000));
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(mixer, 1421) == fader; }));
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 3 could not be stored: the DX8 does not answer."),
+            services.messages.end());
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("LATE"), std::string::npos) << eq->GetTitleText();
+
+  unit.ClearReceived();
+  katesting::SetItemText(mixer, 1421, "Off");
+  katesting::PressButton(control, 3);
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(mixer, 1421), fader);
+  device->CloseSystemControl();
+  float band = 0;
+  EXPECT_NE(device->SetGain(9, -6.0f), S_OK);
+  ASSERT_EQ(device->GetGain(&band, 9), S_OK);
+  EXPECT_FLOAT_EQ(band, GainFromIndex(200));
+
+  const std::string output = katesting::ItemText(bar, 4420);
+  katesting::StepUpDown(bar, 4421, -1);
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(bar, 4420), output);
+
+  storeFromBar("2", "TEST2", true);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 2 could not be stored: the DX8 does not answer."),
+            services.messages.end());
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
+  for (const std::vector<uint8_t>& frame : unit.Received())
+    EXPECT_TRUE(frame.size() > 3 && mackie::PriorityOf(frame[3]) == 0) << "not a request: " << frame.size();
+  DestroyWindow(bar);
   eq->Close();
 }
 

@@ -112,6 +112,30 @@ TEST_F(MmFiles, ForeignFilesAreRefusedAndNothingChanges) {
   EXPECT_FALSE(device.RecallFromFile(folder + "/missing.eqp"));
 }
 
+// A program recalled to a block that stopped answering, found gone or not yet: refused aloud, the
+// model and the name stay the block's.
+TEST_F(MmFiles, AProgramForABlockThatDoesNotAnswerIsRefusedAndNamesNothing) {
+  const std::string path = folder + "/hall.eqp";
+  device.SetGain(2, 4.5f);
+  ASSERT_TRUE(device.StoreToFile(path, "Hall"));
+  device.SetGain(2, -2.0f);
+  rig.unit.SetSilent(true);
+  const auto model = device.Model().Encode();
+  for (const char* when : {"answering no more", "found gone"}) {
+    rig.host.messages.clear();
+    EXPECT_FALSE(device.RecallFromFile(path)) << when;
+    EXPECT_EQ(rig.host.messages,
+              std::vector<std::string>{"The program could not be sent: the MediaMatrix does not answer."})
+        << when;
+    EXPECT_EQ(device.Model().Encode(), model) << when;
+    WORD modified = 0;
+    EXPECT_EQ(ProgramName(&modified), "Hall") << when;
+    EXPECT_EQ(modified, 1) << when;
+    rig.Run(1000);
+  }
+  EXPECT_NE(device.IsDetected(), S_OK);
+}
+
 TEST_F(MmFiles, AFailedStoreSaysSoAndKeepsTheProgramModified) {
   device.SetGain(0, 3.0f);
   EXPECT_FALSE(device.StoreToFile(folder + "/no/such/folder/x.eqp", "Hall"));

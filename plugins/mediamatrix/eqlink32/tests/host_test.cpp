@@ -147,4 +147,35 @@ TEST_F(MmHostEndToEnd, ABlockIsReadEditedFromThePlotAndTheBarAndFollowedThroughL
   eq->Close();
 }
 
+// Edits to a system that stopped answering: one made before the poll found it gone and one made after
+// are both refused and the plot and the bar show the block's values; it is shown gone within seconds.
+TEST_F(MmHostEndToEnd, EditsWhileTheSystemDoesNotAnswerAreRefusedAndNotShownAsDone) {
+  ASSERT_EQ(eq->Open("Matrix", "Stage"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 60000));
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  device->SelectFilter(2);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  const std::string gain = katesting::ItemText(bar, 4407), level = katesting::ItemText(bar, 4404);
+  float before = 0, after = 0;
+  ASSERT_EQ(device->GetGain(&before, 2), S_OK);
+  unit.SetSilent(true);
+  for (const char* when : {"not answering", "shown gone"}) {
+    EXPECT_NE(device->SetGain(2, before + 6.0f), S_OK) << when;
+    ASSERT_EQ(device->GetGain(&after, 2), S_OK);
+    EXPECT_EQ(after, before) << when;
+    Notify(bar, 4422, BN_CLICKED);  // Mute
+    katesting::StepUpDown(bar, 4406, -1);
+    Run(500);
+    EXPECT_EQ(IsDlgButtonChecked(bar, 4422), BST_UNCHECKED) << when;
+    EXPECT_EQ(katesting::ItemText(bar, 4407), gain) << when;
+    EXPECT_EQ(katesting::ItemText(bar, 4404), level) << when;
+    EXPECT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000)) << when;
+  }
+  EXPECT_EQ(unit.Value('a', '3', '1'), 0);
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 }  // namespace

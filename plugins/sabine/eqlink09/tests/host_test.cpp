@@ -9,6 +9,7 @@
 #include <katesting/temp_registry.h>
 #include <kaunits/sabine_unit.h>
 #include <kaunits/serial_registry.h>
+#include <sabine_dialog_ids.h>
 
 #include <unistd.h>
 
@@ -161,6 +162,79 @@ TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
   });
   ASSERT_EQ(device->About(), S_OK);
   EXPECT_EQ(about, "About VEL Tessra DLL For Sabine GRAPHI-Q|DLL Version 4.0.1|Sabine GRAPHI-Q");
+  eq->Close();
+}
+
+// A delay applied in System Control and a store as the unit stops are given up with the unit, and
+// while it is lost a delay, the plot's gain, the bar's level and bypass and a store are refused: every field
+// shows what the unit holds, nothing but reads goes out, and the store says so and names nothing.
+TEST_F(SabineHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+  ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 2000));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND window = katesting::WindowWith(nullptr, 1044);
+  HWND page = katesting::WindowWith(window, 1142);
+  ASSERT_NE(page, nullptr);
+  const std::string delay = katesting::ItemText(page, 1142);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  // A store taken as the unit stops waits behind its reads: when the unit is found lost it is said to
+  // have failed and names nothing.
+  auto storeFromBar = [&](const char* number, const char* name, bool stays) {
+    katesting::ModalHandlers modals;
+    modals.on(IDD_SABINE_STORE, [&](HWND dialog) {
+      katesting::SetItemText(dialog, IDC_SABINE_MEM_NUMBER, number);
+      katesting::SetItemText(dialog, IDC_SABINE_MEM_NAME, name);
+      katesting::PressButton(dialog, IDC_SABINE_STORE_DEVICE);
+      if (!stays) return;  // taken: the dialog ends itself
+      EXPECT_TRUE(IsWindow(dialog));
+      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+    });
+    Notify(bar, IDC_SABINE_STORE, BN_CLICKED);
+  };
+  unit.SetSilent(true);
+  katesting::SetItemText(page, 1142, "10");
+  katesting::PressButton(window, 3);
+  storeFromBar("3", "LATE", false);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000));
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(page, 1142) == delay; }));
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 3 could not be stored: the GRAPHI-Q does not answer."),
+            services.messages.end());
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("LATE"), std::string::npos) << eq->GetTitleText();
+
+  unit.ClearReceived();
+  katesting::SetItemText(page, 1142, "12");
+  katesting::PressButton(window, 3);
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(page, 1142), delay);
+  device->CloseSystemControl();
+  EXPECT_NE(device->SetGain(17, -6.0f), S_OK);
+  float gain = 0;
+  ASSERT_EQ(device->GetGain(&gain, 17), S_OK);
+  EXPECT_NEAR(gain, 4.0, 0.01);
+
+  const std::string level = katesting::ItemText(bar, 4404);
+  katesting::StepUpDown(bar, 4405, -1);
+  SendDlgItemMessageA(bar, 4417, BM_SETCHECK, BST_CHECKED, 0);
+  Notify(bar, 4417, BN_CLICKED);
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(bar, 4404), level);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4417), BST_UNCHECKED);
+
+  storeFromBar("2", "TEST2", true);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 2 could not be stored: the GRAPHI-Q does not answer."),
+            services.messages.end());
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
+  for (int code : unit.ReceivedCodes())
+    EXPECT_TRUE(PriorityOf(code) == 0 && code != kSavePreset && code != kResetFilters && code != kLoadPreset)
+        << "sent " << code;
+  DestroyWindow(bar);
   eq->Close();
 }
 

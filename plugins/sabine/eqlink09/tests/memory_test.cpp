@@ -191,6 +191,17 @@ TEST_F(SabineMemories, FilesKeepBothChannelsAndGoBackToTheUnitWhole) {
   EXPECT_EQ(rig.host.messages.back(), "\"" + other + "\" is not a Sabine file.");
   EXPECT_TRUE(dev().Image() == before);
   EXPECT_FALSE(dev().RecallFromFile((folder / "missing.eqp").string()));
+
+  // To a unit found gone the file is refused aloud, neither shown nor named.
+  rig.unit.SetSilent(true);
+  for (int t = 0; t < 30000 && dev().IsDetected() == S_OK; t += 1000) rig.Run(1000);
+  ASSERT_NE(dev().IsDetected(), S_OK);
+  const SabineImage held = dev().Image();
+  const std::string name = Program(&modified);
+  EXPECT_FALSE(dev().RecallFromFile(path));
+  EXPECT_EQ(rig.host.messages.back(), "The program could not be sent: the GRAPHI-Q does not answer.");
+  EXPECT_TRUE(dev().Image() == held);
+  EXPECT_EQ(Program(&modified), name);
 }
 
 }  // namespace

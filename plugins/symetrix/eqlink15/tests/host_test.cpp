@@ -147,6 +147,65 @@ TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
 }
 
 
+// An output gain applied in System Control as the unit stops is given up with the unit, and while it
+// is lost a gain there, the plot's gain, the bar's output gain and a store are refused: every field
+// shows what the unit holds, nothing but reads goes out, and the store says so and names nothing.
+TEST_F(SymetrixHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+  ASSERT_EQ(eq->Open("9022", "Mains"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
+                       20000, 1000));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1048);
+  HWND general = katesting::WindowWith(control, 1451);
+  ASSERT_NE(general, nullptr);
+  const std::string gain = katesting::ItemText(general, 1414);
+  unit.SetSilent(true);
+  katesting::SetItemText(general, 1414, "-3");
+  katesting::PressButton(control, 3);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000));
+  EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(general, 1414) == gain; }));
+
+  unit.ClearReceived();
+  katesting::SetItemText(general, 1414, "-6");
+  katesting::PressButton(control, 3);
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(general, 1414), gain);
+  device->CloseSystemControl();
+  float band = 0, before = 0;
+  ASSERT_EQ(device->GetGain(&before, 20), S_OK);
+  EXPECT_NE(device->SetGain(20, -6.0f), S_OK);
+  ASSERT_EQ(device->GetGain(&band, 20), S_OK);
+  EXPECT_EQ(band, before);
+
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  const std::string output = katesting::ItemText(bar, 4444);
+  katesting::StepUpDown(bar, 4445, -1);
+  Run(500);
+  EXPECT_EQ(katesting::ItemText(bar, 4444), output);
+
+  katesting::ModalHandlers modals;
+  modals.on(351, [&](HWND dialog) {
+    katesting::SetItemText(dialog, 1202, "2");
+    katesting::SetItemText(dialog, 1183, "TEST2");
+    katesting::PressButton(dialog, 1270);
+    EXPECT_TRUE(IsWindow(dialog));
+    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+  });
+  Notify(bar, 4442, BN_CLICKED);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 2 could not be stored: the 9022 does not answer."),
+            services.messages.end());
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
+  for (const std::vector<uint8_t>& frame : unit.Received())
+    EXPECT_TRUE(frame.size() > 4 && symetrix::PriorityOf(frame[4]) == 0) << "not a read: " << frame.size();
+  DestroyWindow(bar);
+  eq->Close();
+}
+
 // A memory recalled from the EQ window's Recall button: once the unit's settings have been read back, the
 // program is the memory's, named after it and not marked changed; an edit then marks it.
 TEST_F(SymetrixHostEndToEnd, RecalledMemoryIsNotMarkedChangedByItsReadBack) {

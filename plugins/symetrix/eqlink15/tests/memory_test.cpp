@@ -107,6 +107,17 @@ TEST_F(Memories, ProgramFilesGoToDiskAndBackToTheUnit) {
   EXPECT_EQ(rig.host.messages.back(), "\"" + nowhere + "\" could not be written.");
   EXPECT_EQ(ProgramName(&stillModified), "hall");
   EXPECT_EQ(stillModified, 1);
+
+  // To a unit found gone the file is refused aloud, neither shown nor named.
+  rig.unit.SetSilent(true);
+  for (int t = 0; t < 30000 && rig.device->IsDetected() == S_OK; t += 1000) rig.Run(1000);
+  ASSERT_NE(rig.device->IsDetected(), S_OK);
+  const symetrix::Model held = rig.device->Model();
+  const std::string name = ProgramName();
+  EXPECT_EQ(rig.device->RecallFromFile(path), 0);
+  EXPECT_EQ(rig.host.messages.back(), "The program could not be sent: the 9022 does not answer.");
+  EXPECT_TRUE(rig.device->Model() == held);
+  EXPECT_EQ(ProgramName(), name);
 }
 
 }  // namespace
