@@ -89,6 +89,18 @@ TEST_F(PausedPrints, EveryPrintPathLeavesTheCursorsAndTheirReadout) {
   setenv("KA_PRINT_DIR", folder.c_str(), 1);
   ASSERT_NE(a.m_pPrintScheme->m_colors[15], a.m_pCurrentScheme->m_colors[15]) << "the locked cursor's colours differ";
 
+  // A command whose dialogs are each held over the mouse, then answered with OK.
+  const auto held = [&](UINT command) {
+    ModalHandlers modals;
+    modals.otherwise(HoldOverTheMouseThenOk);
+    Command(command);
+  };
+  // The preview shown a while in the view's place.
+  const auto preview = [&] {
+    held(CKaView::kCmdFilePrintPreview);
+    ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
+    katesting::PumpFor(kHeld);
+  };
   struct Path {
     const char* name;
     std::function<void()> print;
@@ -96,30 +108,14 @@ TEST_F(PausedPrints, EveryPrintPathLeavesTheCursorsAndTheirReadout) {
   const std::vector<Path> paths = {
       {"Print", [&] {
          a.m_bShowCustom = 1;
-         ModalHandlers modals;
-         modals.otherwise(HoldOverTheMouseThenOk);
-         Command(CKaView::kCmdFilePrint);
+         held(CKaView::kCmdFilePrint);
        }},
       {"the preview's Print", [&] {
-         {
-           ModalHandlers modals;
-           modals.otherwise(HoldOverTheMouseThenOk);
-           Command(CKaView::kCmdFilePrintPreview);
-         }
-         ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
-         katesting::PumpFor(kHeld);
-         ModalHandlers modals;
-         modals.otherwise(HoldOverTheMouseThenOk);
-         Command(AFX_ID_PREVIEW_PRINT);
+         preview();
+         held(AFX_ID_PREVIEW_PRINT);
        }},
       {"the preview closed", [&] {
-         {
-           ModalHandlers modals;
-           modals.otherwise(HoldOverTheMouseThenOk);
-           Command(CKaView::kCmdFilePrintPreview);
-         }
-         ASSERT_NE(dynamic_cast<CPreviewView*>(a.m_pMainFrame->GetActiveView()), nullptr);
-         katesting::PumpFor(kHeld);
+         preview();
          Command(AFX_ID_PREVIEW_CLOSE);
        }},
       {"Print Window to the printer", [&] {
