@@ -606,6 +606,7 @@ public:
   void OnFilePrintCommand();         // 57607
   void OnFilePrintPreviewCommand();  // 57609
   void OnPrintWindow();              // 32864
+  void printWindow();
   void OnUpdatePrintWindow(CCmdUI* ui);
   void PrintPageHeader(CDC* dc, CPrintInfo* info);
   void PrintGraphs(CDC* dc, CPrintInfo* info);
@@ -613,8 +614,8 @@ public:
   bool plotRectInView(Graphs* g, RECT* plot) const;
   void printHistoryDisplay(Graphs* g, HDC dc, const RECT& box);
   bool confirmPrintInfo();
-  // 1 while the print command runs, and the preview command asks for the
-  // page's texts: their dialogs, lying over a graph for a moment, leave the
+  // 1 while the print command or Print Window runs, and the preview command
+  // asks for the page's texts: their dialogs, lying over a graph for a moment, leave the
   // cursors as the page shows them.
   int printCommand = 0;
   void watchMouseAfterPrint();

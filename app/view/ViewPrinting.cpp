@@ -384,7 +384,16 @@ void CKaView::PrintFooter(CDC* dc, CPrintInfo* info) {
   ::SetTextAlign(h, oldAlign);
 }
 
+// The cursors stand through the dialog and the message as through a print's:
+// the dialog over the graph is no mouse leaving it.
 void CKaView::OnPrintWindow() {
+  printCommand = 1;
+  printWindow();
+  printCommand = 0;
+  watchMouseAfterPrint();
+}
+
+void CKaView::printWindow() {
   KaAppServices* app = App();
   app->m_bBusy = 1;
   if (!m_printWindowMode) {
@@ -448,6 +457,7 @@ void CKaView::OnPrintWindow() {
   if (swapped) {
     app->m_pCurrentScheme = remembered;
     applyColorScheme();
+    updateReadout();  // its colours were the picture's
     if (frame) frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
   // Told once the window shows its own colours again.

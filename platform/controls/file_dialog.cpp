@@ -253,7 +253,9 @@ INT_PTR CALLBACK MainProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       Fill(dlg, fd);
       MakeChild(dlg, fd);
       Notify(dlg, fd, CDN_INITDONE);
+      // The name proposed stands selected: a name typed takes its place.
       SetFocus(GetDlgItem(dlg, edt1));
+      SendDlgItemMessageA(dlg, edt1, EM_SETSEL, 0, -1);
       return FALSE;
     }
     case WM_COMMAND: {

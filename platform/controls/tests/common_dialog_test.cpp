@@ -103,6 +103,24 @@ TEST_F(CommonDialogs, OpenRefusesMissingFilesAndCancelReturnsFalse) {
   EXPECT_NE(boxes.at(0).text.find("File not found"), std::string::npos);
 }
 
+// The name the dialog proposes (here the filter's pattern) stands selected in
+// the name field, which has the focus: the name typed takes its place.
+TEST_F(CommonDialogs, TypedNameReplacesTheProposedOne) {
+  katesting::ModalHandlers modal;
+  modal.otherwise([&](HWND dlg) {
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, edt1));
+    katesting::TypeText("existing.eqp");
+    const std::string typed = katesting::ItemText(dlg, edt1);
+    EXPECT_EQ(typed, "existing.eqp");
+    katesting::PressButton(dlg, typed == "existing.eqp" ? IDOK : IDCANCEL);
+  });
+  char file[260] = "*.eqp";
+  OPENFILENAMEA o = Ofn(file, sizeof file);
+  o.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+  ASSERT_TRUE(GetOpenFileNameA(&o));
+  EXPECT_EQ(std::string(file + o.nFileOffset), "existing.eqp");
+}
+
 TEST_F(CommonDialogs, TooSmallBufferIsReported) {
   katesting::ModalHandlers modal;
   modal.otherwise([&](HWND dlg) {
