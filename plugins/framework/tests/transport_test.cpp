@@ -10,11 +10,12 @@
 #include <win32/comm.h>
 #include <win32/registry.h>
 
+#include <dirent.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ protected:
                    nullptr);
     RegSetValueEx(key, "COM4", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), static_cast<DWORD>(path.size() + 1));
     RegCloseKey(key);
+  }
+  // How many of this process's descriptors lead to the terminal device (also once the device is gone).
+  static int DescriptorsOn(const std::string& device) {
+    int count = 0;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+      while (const dirent* entry = readdir(fds)) {
+        char target[PATH_MAX];
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        if (length <= 0) continue;
+        const std::string leads(target, static_cast<size_t>(length));
+        if (leads == device || leads == device + " (deleted)") ++count;
+      }
+      closedir(fds);
+    }
+    return count;
   }
   // Bytes written by the peer reach the port's queue a moment later; a loaded
   // machine may take long, so the wait ends as soon as they are there.
@@ -141,26 +158,27 @@ TEST_F(Transport, GoneLineIsReplacedByTheOneItsNameLeadsTo) {
   EXPECT_EQ(port.ReadTimeout(), 500u);
 }
 
-// The line's device goes away and comes back under the same name while the port holds it (a USB
-// adapter pulled and plugged in again): the port lets the gone line go, so the system gives the
-// device back its number and the name opens again.
+// The line's device goes away and comes back under the same name while the port holds it (a USB adapter
+// pulled and plugged in again, named by the link the system makes for it): the port lets the gone line go at
+// once, so the system can give the device its number again, and opens the name again once it is back.
 TEST_F(Transport, GoneLineComesBackUnderTheSameName) {
+  const std::string name = registry.folder() + "/adapter";
+  ASSERT_TRUE(peer.LinkAt(name));
+  EnterAsCom4(name);
   ASSERT_TRUE(port.Open(4, "19200,n,8,1"));
-  const std::string name = peer.DevicePath();
+  const std::string device = peer.DevicePath();
   const BYTE id[3] = {0xF0, 0x06, 0xF7};
   peer.Close();
+  ::unlink(name.c_str());
   EXPECT_FALSE(port.Write(id, 3));
   EXPECT_TRUE(port.IsOpen());  // still the user's port, looked for again
-  // A new terminal takes the lowest free number; while the gone one is held, never its number.
-  std::unique_ptr<PtyPeer> again;
-  ASSERT_TRUE(katesting::WaitUntil([&] {
-    again.reset();
-    again = std::make_unique<PtyPeer>();
-    return again->DevicePath() == name;
-  }, {}, katesting::WaitLimitMs(), 20)) << name << " never came back";
+  EXPECT_TRUE(katesting::WaitUntil([&] { return DescriptorsOn(device) == 0; }, {}, katesting::WaitLimitMs(), 20))
+      << "the gone " << device << " is still held";
+  PtyPeer again;
+  ASSERT_TRUE(again.LinkAt(name));
   ASSERT_TRUE(katesting::WaitUntil([&] { return port.Write(id, 3) != FALSE; }, {}, katesting::WaitLimitMs(), 100));
-  EXPECT_EQ(again->Receive(3, 2000), Bytes(id, id + 3));
-  again->Send({0xF0, 0x07, 0xF7});
+  EXPECT_EQ(again.Receive(3, 2000), Bytes(id, id + 3));
+  again.Send({0xF0, 0x07, 0xF7});
   EXPECT_TRUE(katesting::WaitUntil([&] { return port.GetInQueue() >= 3; }, {}, katesting::WaitLimitMs(), 1));
 }
 
