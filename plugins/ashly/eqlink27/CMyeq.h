@@ -194,8 +194,6 @@ private:
   int SetEdgeIndex(int handle, float hz);
   // Whether a write may go to the unit: it answers (refused otherwise, and taken back at the next tick).
   bool WriteAllowed();
-  // Every window shows the unit's channel again.
-  void ShowUnitChannel();
   // Program number could not be stored or recalled (what): the user is told.
   void TellProgramRefused(const char* what, int program);
 

@@ -25,13 +25,6 @@ bool CMyeq::WriteAllowed() {
   return false;
 }
 
-void CMyeq::ShowUnitChannel() {
-  UpdateModified();
-  NotifyHost(0);
-  PanelChanged();
-  RefreshSystemControl();
-}
-
 void CMyeq::TellProgramRefused(const char* what, int program) {
   const std::string model = KnownModel() ? ProgramKind(m_channel.model) : m_identity.shortName;
   ShowMessage(plugin::MemoryRefusal("Program", program, what, model), MB_ICONEXCLAMATION);
@@ -186,7 +179,7 @@ void CMyeq::MissPoll() {
   // What was sent since the unit's last answer never reached it.
   if (m_local) return;
   m_unitChannel.Refuse();
-  if (m_unitChannel.PutBack(m_channel)) ShowUnitChannel();
+  if (m_unitChannel.PutBack(m_channel)) plugin::ShowModelAgain(*this);
 }
 
 void CMyeq::Poll() {
@@ -203,7 +196,7 @@ void CMyeq::Poll() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (m_unitChannel.PutBack(m_channel)) ShowUnitChannel();
+  if (m_unitChannel.PutBack(m_channel)) plugin::ShowModelAgain(*this);
   if (m_serialMode) PumpSerial();
   const int elapsed = static_cast<int>(elapsedMs);
   if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();

@@ -157,8 +157,6 @@ private:
   void ReadSerial();
   void Timeout();
   void Complete();
-  // Every window shows the processor's program again.
-  void ShowUnitModel();
   void ShowLoadTimeNote();
   eaw::EawBand* Band(int channel, int band);
   const eaw::EawBand* Band(int channel, int band) const;

@@ -82,7 +82,7 @@ bool CMyeq::SendBytes(const std::vector<uint8_t>& message) {
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_unitModel.PutBack(m_model)) ShowUnitModel();
+  if (m_unitModel.PutBack(m_model)) plugin::ShowModelAgain(*this);
   return plugin::LineTick(
       g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
       [this] {
@@ -162,11 +162,4 @@ void CMyeq::Timeout() {
   }
   m_responseTimer = 0;
   SendNextMessage();
-}
-
-void CMyeq::ShowUnitModel() {
-  UpdateModified();
-  NotifyHostIfEnabled(0);
-  RefreshSystemControl();
-  UpdatePanel();
 }

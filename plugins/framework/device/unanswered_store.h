@@ -2,6 +2,8 @@
 // told when a memory or program cannot reach a unit that does not answer.
 #pragma once
 
+#include <win32/controls.h>
+
 #include <string>
 
 namespace plugin {
@@ -32,6 +34,15 @@ public:
     if (memory > 0) *name = m_nameBefore;
     m_memory = 0;
     return memory;
+  }
+  // The unit stopped answering: a store it never answered is refused aloud through device (kind: the
+  // word of its dialogs for a memory), and the program's name before it comes back into *name.
+  template <class Device>
+  void Refuse(Device& device, std::string* name, const std::string& kind, const std::string& model) {
+    const int memory = Unanswered(name);
+    if (memory <= 0) return;
+    device.UpdateModified(true);
+    device.Tell(MemoryRefusal(kind, memory, "stored", model), MB_ICONEXCLAMATION);
   }
 
 private:

@@ -27,4 +27,14 @@ private:
   bool m_refused = false;
 };
 
+// Every window of device shows its model again once it went back to the unit's: the program weighed
+// against its stored copy, the host's curve, the System Control window and the EQ panels.
+template <class Device>
+void ShowModelAgain(Device& device) {
+  device.UpdateModified();
+  device.NotifyHostIfEnabled(0);
+  device.RefreshSystemControl();
+  device.UpdatePanel();
+}
+
 }  // namespace plugin

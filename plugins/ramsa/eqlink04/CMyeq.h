@@ -158,8 +158,6 @@ private:
   // The unit stopped answering: the writes waiting for it go, and so does any edit it never took;
   // a store it did not take is refused aloud.
   void DropUnansweredWrites();
-  // Every window shows the unit's settings again.
-  void ShowUnitImage();
   // Memory number could not be stored or recalled (what): the user is told.
   void TellMemoryRefused(const char* what, int number);
   bool IsOutput() const { return m_minorDevice >= ramsa::kInputs && m_minorDevice < ramsa::kChannels; }

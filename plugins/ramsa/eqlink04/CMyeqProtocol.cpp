@@ -227,7 +227,7 @@ void CMyeq::Timeout() {
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  if (m_unitImage.PutBack(m_image)) ShowUnitImage();
+  if (m_unitImage.PutBack(m_image)) plugin::ShowModelAgain(*this);
   return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
                           [this] { PumpReceive(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
@@ -242,17 +242,7 @@ void CMyeq::NoteUnitImage() {
 void CMyeq::DropUnansweredWrites() {
   m_queue.remove_if([](const RamsaCommand& c) { return c.command != kReadImage; });
   m_unitImage.Refuse();
-  if (const int memory = m_pendingStore.Unanswered(&m_programName)) {
-    UpdateModified(true);
-    TellMemoryRefused("stored", memory);
-  }
-}
-
-void CMyeq::ShowUnitImage() {
-  UpdateModified();
-  NotifyHostIfEnabled(0);
-  RefreshSystemControl();
-  UpdatePanel();
+  m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
 }
 
 void CMyeq::TellMemoryRefused(const char* what, int number) {

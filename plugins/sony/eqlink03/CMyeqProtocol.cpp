@@ -252,18 +252,12 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 void CMyeq::DropUnansweredWrites() {
   m_queue.remove_if([](const SonyCommand& c) { return Writes(c.command); });
   m_unitImage.Refuse();
-  if (const int memory = m_pendingStore.Unanswered(&m_programName)) {
-    UpdateModified(true);
-    TellMemoryRefused("stored", memory);
-  }
+  m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
 }
 
 void CMyeq::ShowUnitImage() {
   m_edited.reset();
-  UpdateModified();
-  NotifyHostIfEnabled(0);
-  RefreshSystemControl();
-  UpdatePanel();
+  plugin::ShowModelAgain(*this);
 }
 
 void CMyeq::TellMemoryRefused(const char* what, int number) {

@@ -164,8 +164,6 @@ private:
   // The unit stopped answering: the writes waiting for it go, and so does any edit it never answered;
   // a store it did not answer is refused aloud.
   void DropUnansweredWrites();
-  // Every window shows the unit's settings again.
-  void ShowUnitImage();
   // Memory number could not be stored or recalled (what): the user is told.
   void TellMemoryRefused(const char* what, int number);
   // The object of a handle on channel, or nullptr.

@@ -65,7 +65,7 @@ void CMyeq::Transmit(const std::vector<uint8_t>& frame) {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (m_unitImage.PutBack(m_model.image)) ShowUnitImage();
+  if (m_unitImage.PutBack(m_model.image)) plugin::ShowModelAgain(*this);
   return plugin::LineTick(m_inTick, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_identifyTimer,
                           [this] { ReadSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
@@ -240,17 +240,7 @@ void CMyeq::CompleteInFlight() {
 void CMyeq::DropUnansweredWrites() {
   m_queue.remove_if([](const WhiteMessage& m) { return m.access == kWrite; });
   m_unitImage.Refuse();
-  if (const int memory = m_pendingStore.Unanswered(&m_programName)) {
-    UpdateModified(true);
-    TellMemoryRefused("stored", memory);
-  }
-}
-
-void CMyeq::ShowUnitImage() {
-  UpdateModified();
-  NotifyHostIfEnabled(0);
-  RefreshSystemControl();
-  UpdatePanel();
+  m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
 }
 
 void CMyeq::TellMemoryRefused(const char* what, int number) {

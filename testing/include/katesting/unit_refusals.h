@@ -1,6 +1,6 @@
 // What a user meets on a device whose unit has stopped answering: the time
-// until the device is shown lost, and a Store On Device refused from the
-// device bar.
+// until the device is shown lost, the System Control page whose fields are
+// tried, and a Store On Device refused from the device bar.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,29 @@ DWORD MsUntilLost(Device* device, Step&& step) {
   const DWORD start = GetTickCount();
   if (!RunUntil(step, [&] { return device->IsDetected() != S_OK; }, 60000)) return 60001;
   return GetTickCount() - start;
+}
+
+// filter's gain set to edited as stop() stops the unit: once the device is shown lost (within 20 s
+// while step(ms) runs the rig) it shows the unit's gain again.
+template <class Device, class Stop, class Step>
+void ExpectGainTakenBackOnLoss(Device* device, long filter, float edited, Stop&& stop, Step&& step) {
+  float before = 0, after = 0;
+  ASSERT_EQ(device->GetGain(&before, filter), S_OK);
+  stop();
+  device->SetGain(filter, edited);
+  ASSERT_LE(MsUntilLost(device, step), 20000u);
+  step(500);
+  ASSERT_EQ(device->GetGain(&after, filter), S_OK);
+  EXPECT_EQ(after, before);
+}
+
+// The page of the device's System Control window (opened now; the top-level window holding control
+// windowControl) that holds field, or nullptr.
+template <class Device>
+HWND SystemControlPage(Device* device, int windowControl, int field) {
+  if (device->OpenSystemControl() != S_OK) return nullptr;
+  HWND window = WindowWith(nullptr, windowControl);
+  return window ? WindowWith(window, field) : nullptr;
 }
 
 // The controls of a plug-in's Store dialog (template 351): the number, the name (0: none), the button

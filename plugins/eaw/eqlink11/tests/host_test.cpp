@@ -194,25 +194,17 @@ TEST_F(EawHost, EditsForAStoppedProcessorAreNotShownAsDone) {
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
   float before = 0, value = 0;
   ASSERT_EQ(device->GetGain(&before, 0), S_OK);
-  ASSERT_EQ(device->OpenSystemControl(), S_OK);
-  HWND control = katesting::WindowWith(nullptr, 1017);
-  ASSERT_NE(control, nullptr);
-  HWND general = katesting::WindowWith(control, 1142);
+  HWND general = katesting::SystemControlPage(device, 1017, 1142);
   ASSERT_NE(general, nullptr);
   const std::string delay = katesting::ItemText(general, 1142);
   const UINT muted = IsDlgButtonChecked(general, 1114);
 
-  unit.SetSilent(true);
-  device->SetGain(0, before + 3.0f);
-  ASSERT_LE(katesting::MsUntilLost(device, [&](int ms) { Run(ms); }), 20000u);
-  Run(500);
-  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
-  EXPECT_EQ(value, before);
+  katesting::ExpectGainTakenBackOnLoss(device, 0, before + 3.0f, [&] { unit.SetSilent(true); }, [&](int ms) { Run(ms); });
 
   unit.ClearReceived();
   device->SetGain(0, before - 3.0f);
   katesting::SetItemText(general, 1142, "5");
-  katesting::PressButton(control, 3);
+  katesting::PressButton(katesting::WindowWith(nullptr, 1017), 3);
   katesting::ClickButton(general, 1114);
   Run(500);
   ASSERT_EQ(device->GetGain(&value, 0), S_OK);

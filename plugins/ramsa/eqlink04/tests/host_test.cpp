@@ -204,23 +204,15 @@ TEST_F(RamsaHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1500));
   float before = 0, value = 0;
   ASSERT_EQ(device->GetGain(&before, 0), S_OK);
-  ASSERT_EQ(device->OpenSystemControl(), S_OK);
-  HWND window = katesting::WindowWith(nullptr, 1060);
-  ASSERT_NE(window, nullptr);
-  HWND levels = katesting::WindowWith(window, 1403);
+  HWND levels = katesting::SystemControlPage(device, 1060, 1403);
   ASSERT_NE(levels, nullptr);
   const std::string level = katesting::ItemText(levels, 1403);
 
-  unit.SetSilent(true);
-  device->SetGain(0, before + 4.0f);
-  ASSERT_LE(katesting::MsUntilLost(device, [&](int ms) { Run(ms); }), 20000u);
-  Run(500);
-  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
-  EXPECT_EQ(value, before);
+  katesting::ExpectGainTakenBackOnLoss(device, 0, before + 4.0f, [&] { unit.SetSilent(true); }, [&](int ms) { Run(ms); });
 
   device->SetGain(0, before - 4.0f);
   katesting::SetItemText(levels, 1403, "-6");
-  katesting::PressButton(window, 3);
+  katesting::PressButton(katesting::WindowWith(nullptr, 1060), 3);
   Run(500);
   ASSERT_EQ(device->GetGain(&value, 0), S_OK);
   EXPECT_EQ(value, before);

@@ -101,19 +101,11 @@ TEST_F(SonyHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
   float before = 0, value = 0;
   ASSERT_EQ(device->GetGain(&before, 0), S_OK);
-  ASSERT_EQ(device->OpenSystemControl(), S_OK);
-  HWND window = katesting::WindowWith(nullptr, 1044);
-  ASSERT_NE(window, nullptr);
-  HWND output = katesting::WindowWith(window, 1134);
+  HWND output = katesting::SystemControlPage(device, 1044, 1134);
   ASSERT_NE(output, nullptr);
   const std::string gain = katesting::ItemText(output, 1134);
 
-  unit.SetSilent(true);
-  device->SetGain(0, before + 3.0f);
-  ASSERT_LE(katesting::MsUntilLost(device, [&](int ms) { Run(ms); }), 20000u);
-  Run(500);
-  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
-  EXPECT_EQ(value, before);
+  katesting::ExpectGainTakenBackOnLoss(device, 0, before + 3.0f, [&] { unit.SetSilent(true); }, [&](int ms) { Run(ms); });
 
   unit.ClearReceived();
   device->SetGain(0, before - 6.0f);

@@ -144,9 +144,10 @@ TEST_F(WhiteHostEndToEnd, AUnitStartedAfreshIsReadWholeWhenItAnswersAgain) {
   eq->Close();
 }
 
-// A unit that stops answering: an edit it never acknowledged goes back to its value when it is
-// found gone, and while it is gone a filter edit, a gain applied in System Control and a store on
-// it are refused: the values shown stay the unit's and the store names nothing.
+// A unit that stops answering: an edit and a store it never acknowledged go back when it is found
+// gone (the store refused aloud, its name taken back), and while it is gone a filter edit, a gain
+// applied in System Control and a store on it are refused: the values shown stay the unit's and the
+// store names nothing.
 TEST_F(WhiteHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
@@ -165,12 +166,28 @@ TEST_F(WhiteHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   ASSERT_NE(general, nullptr);
   const std::string channelGain = katesting::ItemText(general, 1133);
 
+  // Stopped: a gain and a store sent before it is found gone, which it never answers.
   unit.SetSilent(true);
   device->SetGain(0, 2.5f);
+  {
+    katesting::ModalHandlers modals;
+    modals.on(351, [](HWND dialog) {
+      katesting::SetItemText(dialog, 1402, "5");
+      katesting::SetItemText(dialog, 1405, "STAGE");
+      katesting::PressButton(dialog, 1408);
+    });
+    Notify(bar, 34406, BN_CLICKED);
+    EXPECT_EQ(modals.seen(), (std::vector<UINT>{351}));
+  }
+  EXPECT_NE(std::string(eq->GetTitleText()).find("STAGE"), std::string::npos) << eq->GetTitleText();
   ASSERT_LE(katesting::MsUntilLost(device, [&](int ms) { Run(ms); }), 20000u);
   Run(500);
   ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
   EXPECT_EQ(gain, -4.0f);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 5 could not be stored: the White does not answer."),
+            services.messages.end());
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("STAGE"), std::string::npos) << eq->GetTitleText();
 
   device->SetGain(0, 1.5f);
   katesting::SetItemText(general, 1133, "-3");
