@@ -126,6 +126,7 @@ void CMyeq::ResetModel() {
   m_programPending = true;
   m_channel.SetDefaults();
   m_channel.model = 0;
+  m_unitChannel.Take(m_channel);
   m_modelCount = 0;
 }
 
@@ -156,6 +157,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ashly::ReadProgramFile(bytes.data(), bytes.size(), &read, &comment);
       }))
     return 0;
+  if (!m_detected && !m_local) {
+    ShowMessage(plugin::ProgramRefusal(ProgramKind(m_channel.model)), MB_ICONEXCLAMATION);
+    return 0;
+  }
   m_channel = read;
   m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();

@@ -9,6 +9,8 @@
 #include <dialog_device.h>
 #include <midi_block.h>
 #include <panel_slot.h>
+#include <unanswered_store.h>
+#include <unit_copy.h>
 #include <midi_comm.h>
 #include <window_place.h>
 
@@ -190,8 +192,14 @@ private:
   void PumpSerial();
   void sendQSync();
   int SetEdgeIndex(int handle, float hz);
+  // Whether a write may go to the unit: it answers (refused otherwise, and taken back at the next tick).
+  bool WriteAllowed();
+  // Program number could not be stored or recalled (what): the user is told.
+  void TellProgramRefused(const char* what, int program);
 
   ashly::Channel m_channel;
+  // The channel as the unit last answered it.
+  plugin::UnitCopy<ashly::Channel> m_unitChannel;
   std::vector<uint8_t> m_reference;
   std::string m_title = "eqlink27";
   uint8_t m_midi[kChannels] = {0, 1, 2, 3};

@@ -92,7 +92,7 @@ HRESULT CMyeq::FlattenAll() {
 
 HRESULT CMyeq::SendFilter(LONG handle) {
   const Element element = ElementOf(handle);
-  if (!m_detected || m_local || element == Element::None) return -1;
+  if (m_local || element == Element::None || !WriteAllowed()) return -1;
   UpdateModified();
   const int h = HandleOf(handle);
   const Layout& layout = LayoutOf(m_channel.model);

@@ -6,6 +6,7 @@
 #include <unit_presence.h>
 
 #include "CMyeq.h"
+#include "program_file.h"
 
 #include <tick_timers.h>
 #include <tqlog.h>
@@ -18,7 +19,19 @@ namespace {
 constexpr uint32_t kTrace = 128;
 }
 
+bool CMyeq::WriteAllowed() {
+  if (m_detected || m_local) return true;
+  m_unitChannel.Refuse();
+  return false;
+}
+
+void CMyeq::TellProgramRefused(const char* what, int program) {
+  const std::string model = KnownModel() ? ProgramKind(m_channel.model) : m_identity.shortName;
+  ShowMessage(plugin::MemoryRefusal("Program", program, what, model), MB_ICONEXCLAMATION);
+}
+
 bool CMyeq::SendLong(plugin::MidiBlock& block, const std::vector<uint8_t>& message) {
+  if (!WriteAllowed()) return false;
   if (!block.IsAllocated() || message.size() > block.Capacity()) return false;
   std::memcpy(block.Message(), message.data(), message.size());
   block.SetLength(message.size());
@@ -31,6 +44,7 @@ bool CMyeq::SendLong(plugin::MidiBlock& block, const std::vector<uint8_t>& messa
 }
 
 int CMyeq::SendCC(uint8_t controller, uint8_t value) {
+  if (!WriteAllowed()) return 0;
   if (m_serialMode) {
     const BOOL queued = m_port.QueueShortMessage(MidiChannel(), kControlChange, controller, value);
     sendQSync();
@@ -85,11 +99,19 @@ int CMyeq::SendProgramChange(int program) {
 
 int CMyeq::RecallProgram(int program) {
   if (program > kPrograms) return 0;
+  if (!m_detected && !m_local) {
+    TellProgramRefused("recalled", program);
+    return 0;
+  }
   return SendProgramChange(program);
 }
 
 int CMyeq::StoreProgram(int program) {
   if (program <= 0 || program > kPrograms) return 0;
+  if (!m_detected && !m_local) {
+    TellProgramRefused("stored", program);
+    return 0;
+  }
   SendStoreMessage(program);
   RecallProgram(program);
   return 1;
@@ -154,6 +176,10 @@ void CMyeq::MissPoll() {
   m_lostPolls = 0;
   m_programPending = true;
   NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
+  // What was sent since the unit's last answer never reached it.
+  if (m_local) return;
+  m_unitChannel.Refuse();
+  if (m_unitChannel.PutBack(m_channel)) plugin::ShowModelAgain(*this);
 }
 
 void CMyeq::Poll() {
@@ -170,6 +196,7 @@ void CMyeq::Poll() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (m_unitChannel.PutBack(m_channel)) plugin::ShowModelAgain(*this);
   if (m_serialMode) PumpSerial();
   const int elapsed = static_cast<int>(elapsedMs);
   if (plugin::RunOut(m_responseTimer, elapsed)) Timeout();
@@ -264,6 +291,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
     return false;
   }
   TakeChannelReply(bytes, size, &m_channel);
+  m_unitChannel.Take(m_channel);
   m_modelCount = 0;
   plugin::TakeUnitProgram(*this, m_takeReference);
   m_programPending = false;

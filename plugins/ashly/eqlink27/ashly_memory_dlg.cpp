@@ -1,6 +1,7 @@
 #include "ashly_memory_dlg.h"
 
 #include <afx/DDX.h>
+#include <refusable_memory_calls.h>
 
 #include "CMyeq.h"
 #include "ashly_dialog_ids.h"
@@ -14,6 +15,7 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
       plugin::DeviceMemoryCalls(device, store, &CMyeq::LastProgram, &CMyeq::SetLastProgram, &CMyeq::RecallProgram,
                                 &CMyeq::StoreProgram)};
   dialog.table.reading = plugin::MemoryNumberReading::kByte;
+  plugin::KeepOpenWhenRefused(dialog.calls, device, store, &CMyeq::RecallProgram, &CMyeq::StoreProgram);
   dialog.table.rangeFlags = MB_ICONEXCLAMATION;
   return dialog;
 }

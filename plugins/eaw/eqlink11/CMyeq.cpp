@@ -18,6 +18,7 @@ CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   SetDefaults(&m_model);
   // The modified state starts settled: the defaults are the reference.
   m_reference = m_model;
+  m_unitModel.Take(m_model);
 }
 
 CMyeq::~CMyeq() { CloseBeforeDestruction(); }

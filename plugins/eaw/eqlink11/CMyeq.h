@@ -8,6 +8,8 @@
 #include <line_device.h>
 #include <midi_block.h>
 #include <system_control_slot.h>
+#include <unanswered_store.h>
+#include <unit_copy.h>
 #include <panel_slot.h>
 #include <window_place.h>
 
@@ -162,6 +164,8 @@ private:
   bool ValidHandle(int handle) const;
 
   eaw::EawModel m_model;
+  // The program the processor holds as far as known: the last dump and the writes it answered since.
+  plugin::UnitCopy<eaw::EawModel> m_unitModel;
   eaw::EawModel m_reference;
   int m_unitId = 0;
   int m_portNumber = 0;

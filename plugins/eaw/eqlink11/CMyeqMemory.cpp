@@ -45,6 +45,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadEawFile(bytes.data(), bytes.size(), &model, &comment) == FileCheck::kOk;
       }))
     return 0;
+  if (!m_detected && !m_local) {
+    ShowMessage(plugin::ProgramRefusal(m_identity.shortName), MB_ICONEXCLAMATION);
+    return 0;
+  }
   ShowLoadTimeNote();
   m_model = model;
   m_programName = ProgramNameOf(path, comment);

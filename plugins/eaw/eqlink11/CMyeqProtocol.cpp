@@ -23,6 +23,11 @@ const char* const kHeaderErrors[5] = {
 }  // namespace
 
 void CMyeq::QueueMessage(int kind, int first, int second) {
+  if (kind != kProgramRequest && !m_detected && !m_local) {
+    // Nothing goes to a processor that is not there: the edit is taken back at the next tick.
+    m_unitModel.Refuse();
+    return;
+  }
   m_queue.Add(kind, first, second, m_responseTimer > 0);
   if (m_responseTimer <= 0) SendNextMessage();
 }
@@ -77,6 +82,7 @@ bool CMyeq::SendBytes(const std::vector<uint8_t>& message) {
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_unitModel.PutBack(m_model)) plugin::ShowModelAgain(*this);
   return plugin::LineTick(
       g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
       [this] {
@@ -128,6 +134,8 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
 
 void CMyeq::Complete() {
   m_queue.PopHead();
+  // Every write answered: the model is the processor's program.
+  if (m_answered && !m_queue.AnyWrite()) m_unitModel.Take(m_model);
   const bool wasDetected = m_detected;
   m_detected = m_answered;
   m_programPending = !m_answered;
@@ -145,6 +153,11 @@ void CMyeq::Timeout() {
     m_queue.PopHead();
     m_responseTimer = 0;
     m_programPending = true;
+    if (m_detected) {
+      // Lost: what waited for it goes, and so does any edit it never answered.
+      m_queue.DropWrites();
+      m_unitModel.Refuse();
+    }
     NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   m_responseTimer = 0;

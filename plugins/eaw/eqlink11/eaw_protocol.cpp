@@ -394,6 +394,14 @@ void MessageQueue::ResetProgramRequestRetries() {
     if (r.kind == kProgramRequest) r.retries = 0;
 }
 
+bool MessageQueue::AnyWrite() const {
+  return std::any_of(m_records.begin(), m_records.end(), [](const QueuedMessage& r) { return r.kind != kProgramRequest; });
+}
+
+void MessageQueue::DropWrites() {
+  m_records.remove_if([](const QueuedMessage& r) { return r.kind != kProgramRequest; });
+}
+
 bool MessageQueue::WritesWaiting() const {
   return std::any_of(std::next(m_records.begin(), m_records.empty() ? 0 : 1), m_records.end(),
                      [](const QueuedMessage& r) { return r.kind != kProgramRequest; });

@@ -94,6 +94,10 @@ public:
   void ResetProgramRequestRetries();
   // Whether something other than a program request waits behind the head.
   bool WritesWaiting() const;
+  // Whether any message but a program request is queued, the head among them.
+  bool AnyWrite() const;
+  // Every message but the program requests goes.
+  void DropWrites();
   const std::list<QueuedMessage>& Records() const { return m_records; }
 
 private:

@@ -14,6 +14,7 @@ using namespace ramsa;
 CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   m_image.SetDefaults();
   m_reference = m_image;
+  m_unitImage.Take(m_image);
   for (int c = 0; c < kChannels; ++c) m_channels[c] = std::make_unique<CRamsaChannel>(static_cast<ImageEditor&>(*this), c);
 }
 
@@ -72,6 +73,7 @@ bool CMyeq::OpenLine() {
 
 void CMyeq::ResetModel() {
   m_image.SetDefaults();
+  m_unitImage.Take(m_image);
   m_programPending = true;
   m_typeListKind = -1;
 }

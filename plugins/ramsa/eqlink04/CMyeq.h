@@ -10,6 +10,8 @@
 #include <recall_read_back.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
+#include <unanswered_store.h>
+#include <unit_copy.h>
 #include <window_place.h>
 
 #include <list>
@@ -151,6 +153,13 @@ private:
   void ArmTimers();
   void TakeByte(uint8_t byte);
   void TakeImage();
+  // No write waits for the unit: the image is what it holds.
+  void NoteUnitImage();
+  // The unit stopped answering: the writes waiting for it go, and so does any edit it never took;
+  // a store it did not take is refused aloud.
+  void DropUnansweredWrites();
+  // Memory number could not be stored or recalled (what): the user is told.
+  void TellMemoryRefused(const char* what, int number);
   bool IsOutput() const { return m_minorDevice >= ramsa::kInputs && m_minorDevice < ramsa::kChannels; }
   // The handles from first for count, by ascending frequency (equal ones keep their order).
   void SortedByFrequency(std::vector<EqFilterHandle>* handles);
@@ -171,6 +180,9 @@ private:
   ramsa::ImageReceiver m_receiver;
   std::optional<DWORD> m_lastSystemSelection;
   bool m_online = false;
+  // The unit's settings as far as known: the last whole read and the writes it answered since.
+  plugin::UnitCopy<ramsa::RamsaImage> m_unitImage;
+  plugin::PendingStore m_pendingStore;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::vector<EqFilterHandle> m_filterList, m_edgeList;

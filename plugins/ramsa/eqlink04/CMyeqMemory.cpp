@@ -24,6 +24,10 @@ std::string ProgramText(int number) {
 
 int CMyeq::RecallMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
+  if (!m_online && !m_local) {
+    TellMemoryRefused("recalled", number);
+    return 0;
+  }
   QueueCommand(kRecall, number - 1);
   m_recallRead.Sent();
   m_programName = ProgramText(number);
@@ -33,6 +37,11 @@ int CMyeq::RecallMemory(int number) {
 
 int CMyeq::StoreMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
+  if (!m_online && !m_local) {
+    TellMemoryRefused("stored", number);
+    return 0;
+  }
+  if (!m_local) m_pendingStore.Sent(number, m_programName);
   QueueCommand(kStore, number - 1);
   m_programName = ProgramText(number);
   TakeSnapshot();
@@ -59,6 +68,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
     return 0;
   }
   m_lastFolder = plugin::EqpFolderOf(path);
+  if (!m_online && !m_local) {
+    ShowMessage(plugin::ProgramRefusal(m_identity.shortName), MB_ICONEXCLAMATION);
+    return 0;
+  }
   m_image = image;
   m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();

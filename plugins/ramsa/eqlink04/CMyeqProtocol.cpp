@@ -26,6 +26,11 @@ void LogBytes(const char* what, const uint8_t* bytes, size_t count) {
 }  // namespace
 
 void CMyeq::QueueCommand(char command, int index, int value) {
+  if (command != kReadImage && !m_online && !m_local) {
+    // Nothing goes to a unit that is not there: the edit is taken back at the next tick.
+    m_unitImage.Refuse();
+    return;
+  }
   if (command == kWriteImage || command == kWriteBytes) m_recallRead.Edited();  // a change of the user's
   const RamsaCommand node = MakeCommand(command, index, value);
   auto insertAt = m_queue.begin();
@@ -94,8 +99,10 @@ void CMyeq::SendNext(bool idleOnly) {
       }
       case kFinish: {
         const bool recalled = head.command == kRecall;
+        if (head.command == kStore) m_pendingStore.Answered();
         Transmit({kEot});
         m_queue.pop_front();
+        NoteUnitImage();
         m_sender = kIdle;
         m_responseTimer = 0;
         NotifyHostIfEnabled(0);
@@ -191,6 +198,7 @@ void CMyeq::TakeImage() {
     for (size_t i = c.index; i < c.index + length && i < kImageSize; ++i) image[i] = m_image[i];
   }
   m_image = image;
+  NoteUnitImage();
   m_responseTimer = 0;
   m_programPending = false;
   m_recallRead.SettingsRead(*this);
@@ -208,6 +216,7 @@ void CMyeq::Timeout() {
     _log(128, "CMyeq::Timeout: '%c' dropped after %d time-outs\n", head.command, head.retries);
     m_queue.pop_front();
     m_programPending = true;
+    if (m_online) DropUnansweredWrites();
     const bool wasOnline = m_online;
     m_online = false;
     NotifyHostIfEnabled(wasOnline ? 1 : 0);
@@ -218,6 +227,24 @@ void CMyeq::Timeout() {
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_unitImage.PutBack(m_image)) plugin::ShowModelAgain(*this);
   return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
                           [this] { PumpReceive(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
+}
+
+void CMyeq::NoteUnitImage() {
+  const bool writing = std::any_of(m_queue.begin(), m_queue.end(), [](const RamsaCommand& c) {
+    return c.command == kWriteImage || c.command == kWriteBytes || c.command == kRecall;
+  });
+  if (!writing) m_unitImage.Take(m_image);
+}
+
+void CMyeq::DropUnansweredWrites() {
+  m_queue.remove_if([](const RamsaCommand& c) { return c.command != kReadImage; });
+  m_unitImage.Refuse();
+  m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
+}
+
+void CMyeq::TellMemoryRefused(const char* what, int number) {
+  ShowMessage(plugin::MemoryRefusal("Memory", number, what, m_identity.shortName), MB_ICONEXCLAMATION);
 }

@@ -1,5 +1,7 @@
 #include "ramsa_memory_dlg.h"
 
+#include <refusable_memory_calls.h>
+
 #include "CMyeq.h"
 #include "ramsa_dialog_ids.h"
 
@@ -18,5 +20,6 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
                                                         &CMyeq::SetLastMemoryNumber, &CMyeq::RecallMemory,
                                                         &CMyeq::StoreMemory)};
   dialog.table.echoNumber = true;
+  plugin::KeepOpenWhenRefused(dialog.calls, device, store, &CMyeq::RecallMemory, &CMyeq::StoreMemory);
   return dialog;
 }

@@ -15,6 +15,7 @@ CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
   m_keptPlaces = KeptPlaces::kNone;  // an empty rectangle is not written: LoadValues and SaveValues keep them
   m_image.SetDefaults();
   m_savedImage = m_image;
+  m_unitImage.Take(m_image);
   m_minorDevice = 2;  // Output A
   m_lastMemoryNumber = 2;
 }
@@ -68,6 +69,7 @@ void CMyeq::ReopenPort() {
 
 void CMyeq::ResetModel() {
   m_image.ResetChannel(m_minorDevice);
+  m_unitImage.Take(m_image);
   m_selectedFilter[m_minorDevice] = -1;
   m_programPending = true;
 }

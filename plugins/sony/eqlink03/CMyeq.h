@@ -6,6 +6,8 @@
 
 #include <line_device.h>
 #include <system_control_slot.h>
+#include <unanswered_store.h>
+#include <unit_copy.h>
 #include <panel_slot.h>
 #include <recall_read_back.h>
 #include <serial_port.h>
@@ -51,6 +53,9 @@ public:
   static constexpr int kResponseMs = 3000, kLongResponseMs = 7000;
   static constexpr int kIdleReadMs = 10000, kReadAfterEditMs = 250, kReadAfterImageMs = 8000;
   static constexpr int kGiveUpAfter = 5;
+  // Tries of a command in a row that go unanswered before the unit counts as lost: with the reads
+  // 10 s apart a unit that stops is shown gone within 20 s, as the other devices are.
+  static constexpr int kLostAfterTimeouts = 3;
   // Handles beyond the filters.
   static constexpr int kLowCut = 31, kHighCut = 32, kSideEq = 33;
 
@@ -196,6 +201,13 @@ private:
   void Timeout();
   void GiveUpHead(bool lost);
   void TakeAccepted();
+  // The unit stopped answering: the writes waiting for it go, and so does any edit it never accepted;
+  // a store it did not accept is refused aloud.
+  void DropUnansweredWrites();
+  // Every window shows the unit's settings again.
+  void ShowUnitImage();
+  // Memory number could not be stored or recalled (what): the user is told.
+  void TellMemoryRefused(const char* what, int number);
   void MarkEdited(size_t offset, size_t count);
   // The load-time note, unless the user asked not to see it again.
   void ShowLoadTimeNote();
@@ -214,6 +226,9 @@ private:
   int m_unitId = 1;
   int m_portNumber = 0;
   bool m_online = false;
+  // The unit's settings as far as known: the last whole read and the writes it answered since.
+  plugin::UnitCopy<sony::SonyImage> m_unitImage;
+  plugin::PendingStore m_pendingStore;
   int m_responseTimer = 0;
   int m_idTimer = 0;
   std::list<sony::SonyCommand> m_queue;

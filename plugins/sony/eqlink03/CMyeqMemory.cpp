@@ -43,6 +43,10 @@ void CMyeq::RequestMemoryNames() {
 
 int CMyeq::RecallMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
+  if (!m_online && !m_local) {
+    TellMemoryRefused("recalled", memory);
+    return 0;
+  }
   QueueCommand('R', memory);
   m_recallRead.Sent();
   m_programName = std::string(Memories().entries[memory - 1].name).substr(0, kProgramNameMax);
@@ -53,7 +57,12 @@ int CMyeq::RecallMemory(int memory) {
 
 int CMyeq::StoreMemory(int memory, const std::string& name, bool recallLock, bool protect) {
   if (memory < 2 || memory > kMemories) return 0;
+  if (!m_online && !m_local) {
+    TellMemoryRefused("stored", memory);
+    return 0;
+  }
   const std::string clean = CleanMemoryName(name);
+  if (!m_local) m_pendingStore.Sent(memory, m_programName);
   QueueCommand('W', memory, 0, 0);
   QueueCommand('S', memory);
   QueueCommand('J', memory, 0, 0, clean);
@@ -82,6 +91,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadSonyFile(bytes.data(), bytes.size(), &image, &comment) == FileCheck::kOk;
       }))
     return 0;
+  if (!m_online && !m_local) {
+    ShowMessage(plugin::ProgramRefusal(m_identity.shortName), MB_ICONEXCLAMATION);
+    return 0;
+  }
   ShowLoadTimeNote();
   m_image = image;
   // Nothing the unit reports before it has taken this image may replace it.

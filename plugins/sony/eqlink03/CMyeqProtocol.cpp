@@ -15,10 +15,17 @@ using namespace sony;
 namespace {
 constexpr size_t kWritePiece = 512;
 bool g_inTimer = false;
+// Whether a command changes the unit (the others read it, or greet it).
+bool Writes(char command) { return command != 'Q' && command != 'I' && command != kHello && command != kBye; }
 }  // namespace
 
 void CMyeq::QueueCommand(char command, int parameter, int channel, int index, const std::string& text) {
   if (m_local) return;
+  if (Writes(command) && !m_online) {
+    // Nothing goes to a unit that is not there: the edit is taken back at the next tick.
+    m_unitImage.Refuse();
+    return;
+  }
   SonyCommand record;
   record.command = command;
   record.parameter = static_cast<uint8_t>(parameter);
@@ -190,6 +197,10 @@ int CMyeq::ProcessMessage(const char* reply, size_t length) {
 void CMyeq::TakeAccepted() {
   const char removed = m_queue.front().command;
   m_queue.pop_front();
+  if (removed == 'S') m_pendingStore.Answered();
+  // Every write accepted: the image is what the unit holds.
+  if (std::none_of(m_queue.begin(), m_queue.end(), [](const SonyCommand& c) { return Writes(c.command); }))
+    m_unitImage.Take(m_image);
   for (SonyCommand& c : m_queue) c.retries = 0;
   m_responseTimer = 0;
   // The settings count as read once a setup read has been answered.
@@ -211,6 +222,7 @@ void CMyeq::GiveUpHead(bool lost) {
   m_queue.pop_front();
   m_responseTimer = 0;
   if (!lost) return;
+  if (m_online) DropUnansweredWrites();
   const bool wasOnline = m_online;
   m_programPending = true;
   m_online = false;
@@ -220,12 +232,13 @@ void CMyeq::GiveUpHead(bool lost) {
 
 void CMyeq::Timeout() {
   if (m_queue.empty()) return;
-  if (++m_queue.front().retries >= kGiveUpAfter) GiveUpHead(true);
+  if (++m_queue.front().retries >= kLostAfterTimeouts) GiveUpHead(true);
   SendNextCommand();
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (m_unitImage.PutBack(m_image)) ShowUnitImage();
   // Each re-read also asks for the next memory name once the names were asked for.
   return plugin::LineTick(g_inTimer, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_idTimer,
                           [this] { PollSerial(); }, [this] { Timeout(); }, [this] {
@@ -234,4 +247,19 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
                             if (memories.namesRequested)
                               QueueCommand('I', static_cast<int>(memories.nextName++ % kMemories));
                           });
+}
+
+void CMyeq::DropUnansweredWrites() {
+  m_queue.remove_if([](const SonyCommand& c) { return Writes(c.command); });
+  m_unitImage.Refuse();
+  m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
+}
+
+void CMyeq::ShowUnitImage() {
+  m_edited.reset();
+  plugin::ShowModelAgain(*this);
+}
+
+void CMyeq::TellMemoryRefused(const char* what, int number) {
+  ShowMessage(plugin::MemoryRefusal("Memory", number, what, m_identity.shortName), MB_ICONEXCLAMATION);
 }

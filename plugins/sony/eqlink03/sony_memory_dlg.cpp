@@ -65,15 +65,14 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
     c.showEntry = [&device](plugin::CMemoryTableDlg& dialog) { ShowStoreEntry(device, dialog); };
     c.command = OnOverride;
     c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) {
-      device.StoreMemory(dialog.Number(), CMyeq::CleanMemoryName(dialog.Name()), dialog.Checked(IDC_SONY_RECALL_LOCK),
-                         dialog.Checked(IDC_SONY_PROTECT));
-      return true;
+      // Refused (the unit does not answer; the user was told): the dialog stays with what was typed.
+      return device.StoreMemory(dialog.Number(), CMyeq::CleanMemoryName(dialog.Name()),
+                                dialog.Checked(IDC_SONY_RECALL_LOCK), dialog.Checked(IDC_SONY_PROTECT)) != 0;
     };
   } else {
     c.showEntry = [&device](plugin::CMemoryTableDlg& dialog) { ShowRecallEntry(device, dialog); };
     c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) {
-      device.RecallMemory(dialog.Number());
-      return true;
+      return device.RecallMemory(dialog.Number()) != 0;
     };
   }
   plugin::MemoryDialogTable table = plugin::NumberedMemoryTable(kControls, store, store ? 2 : 1, kMemories);

@@ -17,6 +17,7 @@ CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
   KeepFlag("noloadtime", &m_noLoadTimeNote);
   ClearModel(m_model.image);
   m_snapshot = m_model.image;
+  m_unitImage.Take(m_model.image);
 }
 
 CMyeq::~CMyeq() { CloseBeforeDestruction(); }
@@ -100,6 +101,7 @@ void CMyeq::ReopenPort() {
 
 void CMyeq::ResetDevice() {
   ClearModel(m_model.image);
+  m_unitImage.Take(m_model.image);
   m_programPending = true;
 }
 

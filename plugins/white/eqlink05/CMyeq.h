@@ -11,6 +11,8 @@
 #include <recall_read_back.h>
 #include <serial_port.h>
 #include <system_control_slot.h>
+#include <unanswered_store.h>
+#include <unit_copy.h>
 #include <window_place.h>
 
 #include <array>
@@ -159,6 +161,11 @@ protected:
 private:
   void Transmit(const std::vector<uint8_t>& frame);
   void CompleteInFlight();
+  // The unit stopped answering: the writes waiting for it go, and so does any edit it never answered;
+  // a store it did not answer is refused aloud.
+  void DropUnansweredWrites();
+  // Memory number could not be stored or recalled (what): the user is told.
+  void TellMemoryRefused(const char* what, int number);
   // The object of a handle on channel, or nullptr.
   white::DspObject* ObjectOf(int channel, int handle);
   int KindOf(int channel, int handle) const;
@@ -190,6 +197,9 @@ private:
   // until that read is in it counts as not found.
   bool m_readOnAnswer = false;
   bool m_readingAfterLoss = false;
+  // The unit's settings as far as known: the last whole read and the writes it answered since.
+  plugin::UnitCopy<white::WhiteImage> m_unitImage;
+  plugin::PendingStore m_pendingStore;
   // A recalled memory counts as stored once the unit's settings read after the recall's answer have
   // come back: the channels are weighed against the memory's, not against those before the recall.
   plugin::RecallReadBack m_recallRead;

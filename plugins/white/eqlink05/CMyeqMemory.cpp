@@ -32,6 +32,10 @@ void CMyeq::ShowLoadTimeNote() { plugin::ShowNoteUntilDeclined(&m_noLoadTimeNote
 
 int CMyeq::RecallMemory(int number) {
   if (number < 1 || number > kMemories) return 0;
+  if (!m_detected && !m_local) {
+    TellMemoryRefused("recalled", number);
+    return 0;
+  }
   QueueMessage(kRecallMemory, kWrite, number);
   m_recallRead.Sent();
   m_programName = W32CutText(m_model.memoryNames[number - 1], plugin::kEqpCommentMax);
@@ -45,7 +49,12 @@ int CMyeq::RecallMemory(int number) {
 
 int CMyeq::StoreMemory(int number, const std::string& name) {
   if (number < 1 || number > kMemories) return 0;
+  if (!m_detected && !m_local) {
+    TellMemoryRefused("stored", number);
+    return 0;
+  }
   const std::string kept = plugin::UnitName(name, kMemoryNameMax);
+  if (!m_local) m_pendingStore.Sent(number, m_programName);
   QueueMessage(kMemoryName, kWrite, number - 1, 0, kept);
   QueueMessage(kStoreMemory, kWrite, number);
   m_model.memoryNames[number - 1] = kept;
@@ -66,6 +75,10 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadWhiteFile(bytes.data(), bytes.size(), &image, &comment) == FileCheck::kOk;
       }))
     return 0;
+  if (!m_detected && !m_local) {
+    ShowMessage(plugin::ProgramRefusal(m_identity.shortName), MB_ICONEXCLAMATION);
+    return 0;
+  }
   ShowLoadTimeNote();
   int32_t before[kChannels];
   for (int c = 0; c < kChannels; ++c) before[c] = m_model.image.channels[c].delay;

@@ -26,6 +26,11 @@ void LogFrame(const uint8_t* bytes, size_t length) { _log(128, "\t%s\n", plugin:
 }  // namespace
 
 void CMyeq::QueueMessage(uint16_t command, uint16_t access, int index, int subIndex, const std::string& text) {
+  if (access == kWrite && !m_local && !m_detected) {
+    // Nothing goes to a unit that is not there: the edit is taken back at the next tick.
+    m_unitImage.Refuse();
+    return;
+  }
   // A write other than a memory's is a change of the user's.
   if (access == kWrite && command != kRecallMemory && command != kStoreMemory && command != kMemoryName)
     m_recallRead.Edited();
@@ -60,6 +65,7 @@ void CMyeq::Transmit(const std::vector<uint8_t>& frame) {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
+  if (m_unitImage.PutBack(m_model.image)) plugin::ShowModelAgain(*this);
   return plugin::LineTick(m_inTick, static_cast<int>(elapsedMs & 0xFFFF), m_responseTimer, m_identifyTimer,
                           [this] { ReadSerial(); }, [this] { Timeout(); }, [this] { SendIdRequest(); });
 }
@@ -71,6 +77,7 @@ void CMyeq::Timeout() {
     _log(128, "CMyeq::Timeout dropped command %d\n", m_queue.front().command);
     m_queue.pop_front();
     m_programPending = true;
+    if (m_detected) DropUnansweredWrites();
     if (m_detected || m_readingAfterLoss) m_readOnAnswer = true;
     m_readingAfterLoss = false;
     NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
@@ -190,6 +197,11 @@ void CMyeq::CompleteInFlight() {
     return;
   }
   if (done.command == kRecallMemory && done.access == kWrite) m_recallRead.Answered();
+  if (done.command == kStoreMemory && done.access == kWrite) m_pendingStore.Answered();
+  const bool writesWaiting =
+      std::any_of(m_queue.begin(), m_queue.end(), [](const WhiteMessage& m) { return m.access == kWrite; });
+  // Every write answered and no read under way: the model is what the unit holds.
+  if (!writesWaiting && !FullReadWaiting() && !m_readingAfterLoss) m_unitImage.Take(m_model.image);
   // The device-wide option ends a full read.
   if (done.command == kDeviceOption && done.access == kRead && !FullReadWaiting()) {
     m_recallRead.SettingsRead(*this);
@@ -223,6 +235,16 @@ void CMyeq::CompleteInFlight() {
     }
   }
   SendNextMessage();
+}
+
+void CMyeq::DropUnansweredWrites() {
+  m_queue.remove_if([](const WhiteMessage& m) { return m.access == kWrite; });
+  m_unitImage.Refuse();
+  m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
+}
+
+void CMyeq::TellMemoryRefused(const char* what, int number) {
+  ShowMessage(plugin::MemoryRefusal("Memory", number, what, m_identity.shortName), MB_ICONEXCLAMATION);
 }
 
 void CMyeq::RequestAllParameters() {

@@ -1,5 +1,7 @@
 #include "white_memory_dlg.h"
 
+#include <refusable_memory_calls.h>
+
 #include "CMyeq.h"
 #include "white_dialog_ids.h"
 
@@ -19,6 +21,7 @@ plugin::MemoryDialog MemoryDialogOf(CMyeq& device, bool store) {
                                                         &CMyeq::SetLastMemoryNumber, &CMyeq::RecallMemory,
                                                         &CMyeq::StoreMemory)};
   dialog.table.echoNumber = true;
+  plugin::KeepOpenWhenRefused(dialog.calls, device, store, &CMyeq::RecallMemory, &CMyeq::StoreMemory);
   if (store) dialog.table.unitNameLength = white::kMemoryNameMax;
   dialog.calls.showEntry = [&device](plugin::CMemoryTableDlg& memory) {
     const int number = memory.Number();

@@ -7,6 +7,7 @@
 
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
+#include <katesting/unit_refusals.h>
 #include <kaunits/ashly_unit.h>
 #include <kaunits/serial_registry.h>
 
@@ -107,6 +108,50 @@ TEST_F(AshlyHost, ReadsEditsAndLosesAGraphicUnit) {
   EXPECT_EQ(minor, 3);
   ASSERT_EQ(device->GetGain(&value, 5), S_OK);
   EXPECT_FLOAT_EQ(value, 0.0f);
+  eq->Close();
+}
+
+// A unit that stops answering: an edit sent since its last answer goes back to its value when it is
+// found gone, and while it is gone a band, the gain and mute applied in System Control and a store
+// are refused: nothing goes out and the values shown stay the unit's.
+TEST_F(AshlyHost, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
+  unit.Channel(1).graphic[5] = 70;
+  Start("MIDI 1,2,3,4");
+  ASSERT_EQ(eq->Open("Rack", "Ch 2"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 500));
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);
+  HWND control = katesting::WindowWith(nullptr, 1411);
+  ASSERT_NE(control, nullptr);
+  const std::string gain = katesting::ItemText(control, 1411);
+  const UINT muted = IsDlgButtonChecked(control, 1436);
+
+  unit.SetSilent(true);
+  Run(500);
+  ASSERT_EQ(device->SetGain(5, -3.0f), S_OK);  // sent: a stopped unit never takes it
+  unit.Channel(1).graphic[5] = 70;              // (the simulated one does; put back)
+  ASSERT_LE(katesting::MsUntilLost(device, [&](int ms) { Run(ms); }), 20000u);
+  float value = 0;
+  ASSERT_EQ(device->GetGain(&value, 5), S_OK);
+  EXPECT_FLOAT_EQ(value, 1.5f);
+
+  unit.ClearReceived();
+  device->SetGain(5, 6.0f);
+  katesting::SetItemText(control, 1411, "-6");
+  katesting::ClickButton(control, 1436);
+  katesting::PressButton(control, 3);
+  Run(500);
+  ASSERT_EQ(device->GetGain(&value, 5), S_OK);
+  EXPECT_FLOAT_EQ(value, 1.5f);
+  EXPECT_EQ(katesting::ItemText(control, 1411), gain);
+  EXPECT_EQ(IsDlgButtonChecked(control, 1436), muted);
+  device->CloseSystemControl();
+
+  StoreRefusedFromBar("2", "", "Program 2 could not be stored: the eqlink27 Graphic does not answer.");
+  for (const std::vector<uint8_t>& message : unit.Received())
+    EXPECT_TRUE(message.size() == 9 && message[5] == 0x00) << "not a dump request: " << message.size();
+  EXPECT_EQ(unit.Channel(1).graphic[5], 70);
+  EXPECT_FALSE(unit.Channel(1).mute);
   eq->Close();
 }
 

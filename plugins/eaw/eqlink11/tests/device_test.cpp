@@ -6,6 +6,7 @@
 #include <eaw_file.h>
 #include <eqp_file_io.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/run_until.h>
 
 #include <cstdio>
 
@@ -170,7 +171,7 @@ TEST(EawDevice, LocalDragsAndAClosedDeviceSendNothing) {
   EXPECT_EQ(rig.device->IsActive(), -1);
 }
 
-TEST(EawDevice, LostProcessorIsReadAgainBeforeQueuedChanges) {
+TEST(EawDevice, ChangesToALostProcessorAreRefusedUntilItIsReadAgain) {
   EawRig rig;
   ASSERT_TRUE(rig.OpenAndRead());
 
@@ -183,29 +184,29 @@ TEST(EawDevice, LostProcessorIsReadAgainBeforeQueuedChanges) {
   EXPECT_EQ(rig.device->IsDetected(), -1);
   EXPECT_EQ(rig.device->IsProgramPending(), S_OK);
 
-  // A refusal: the processor has to be read before anything else goes out,
-  // however many changes wait.
+  // Lost, and then answering with a refusal: a change goes back to the processor's value and only
+  // program requests go out, however many changes are made.
+  float before[4] = {}, gain = 0;
+  for (int band = 0; band < 4; ++band) ASSERT_EQ(rig.device->GetGain(&before[band], band), S_OK);
   rig.unit.SetSilent(false);
   rig.unit.SetRefusing(true);
   rig.unit.ClearReceived();
-  ASSERT_EQ(rig.device->SetGain(1, 6.0f), S_OK);
-  rig.Run(200);
-  EXPECT_EQ(rig.Types(), (std::vector<int>{0x02}));
-  rig.device->SetGain(2, 6.0f);
-  rig.device->SetGain(3, 6.0f);
-  rig.Run(2000);
-  ASSERT_GT(rig.Types().size(), 2u);
-  for (size_t i = 1; i < rig.Types().size(); ++i) EXPECT_EQ(rig.Types()[i], 0x05) << i;
+  for (int band = 1; band < 4; ++band) rig.device->SetGain(band, 6.0f);
+  rig.Run(12000);  // the next read
+  ASSERT_FALSE(rig.Types().empty());
+  for (size_t i = 0; i < rig.Types().size(); ++i) EXPECT_EQ(rig.Types()[i], 0x05) << i;
   EXPECT_EQ(rig.device->IsDetected(), -1);
+  for (int band = 0; band < 4; ++band) {
+    ASSERT_EQ(rig.device->GetGain(&gain, band), S_OK);
+    EXPECT_EQ(gain, before[band]) << band;
+  }
 
   rig.unit.SetRefusing(false);
   rig.unit.ClearReceived();
-  ASSERT_TRUE(rig.Settle());
-  EXPECT_EQ(rig.device->IsDetected(), S_OK);
-  ASSERT_GE(rig.Types().size(), 3u);
+  EXPECT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.device->IsDetected() == S_OK; }, 60000));
+  ASSERT_FALSE(rig.Types().empty());
   EXPECT_EQ(rig.Types()[0], 0x05);
-  EXPECT_EQ(rig.unit.Program().outputs[0].bands[2].gain, 8252);
-  EXPECT_EQ(rig.unit.Program().outputs[0].bands[3].gain, 8252);
+  for (size_t i = 0; i < rig.Types().size(); ++i) EXPECT_EQ(rig.Types()[i], 0x05) << i;
 }
 
 TEST(EawDevice, ChangesMadeWhileTheProgramIsReadAreKept) {

@@ -8,6 +8,7 @@
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
+#include <katesting/unit_refusals.h>
 #include <kaunits/eaw_unit.h>
 #include <kaunits/serial_registry.h>
 
@@ -180,6 +181,41 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
   });
   EXPECT_EQ(device->About(), S_OK);
   EXPECT_EQ(version, "DLL Version 4.0.5");
+  eq->Close();
+}
+
+// A processor that stops answering: an edit it never answered goes back to its value when it is
+// found gone, and while it is gone a band, a delay and a mute applied in System Control are refused:
+// nothing goes out and the values shown stay the processor's.
+TEST_F(EawHost, EditsForAStoppedProcessorAreNotShownAsDone) {
+  Start("MIDI, ID 1");
+  ASSERT_EQ(eq->Open("Stage", "Main L"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
+  float before = 0, value = 0;
+  ASSERT_EQ(device->GetGain(&before, 0), S_OK);
+  HWND general = katesting::SystemControlPage(device, 1017, 1142);
+  ASSERT_NE(general, nullptr);
+  const std::string delay = katesting::ItemText(general, 1142);
+  const UINT muted = IsDlgButtonChecked(general, 1114);
+
+  katesting::ExpectGainTakenBackOnLoss(device, 0, before + 3.0f, [&] { unit.SetSilent(true); }, [&](int ms) { Run(ms); });
+
+  unit.ClearReceived();
+  device->SetGain(0, before - 3.0f);
+  katesting::SetItemText(general, 1142, "5");
+  katesting::PressButton(katesting::WindowWith(nullptr, 1017), 3);
+  katesting::ClickButton(general, 1114);
+  Run(500);
+  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
+  EXPECT_EQ(value, before);
+  EXPECT_EQ(katesting::ItemText(general, 1142), delay);
+  EXPECT_EQ(IsDlgButtonChecked(general, 1114), muted);
+  for (const std::vector<uint8_t>& message : unit.Received())
+    EXPECT_EQ(message.size() > 6 ? message[6] : 0, 0x05) << "not a program request";
+  EXPECT_EQ(unit.Program().outputs[0].delay, 0u);
+  EXPECT_EQ(unit.Program().outputs[2].mute, 0u);
+  device->CloseSystemControl();
   eq->Close();
 }
 

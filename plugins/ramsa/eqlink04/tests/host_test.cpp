@@ -7,6 +7,7 @@
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
+#include <katesting/unit_refusals.h>
 #include <kaunits/ramsa_unit.h>
 #include <kaunits/serial_registry.h>
 #include <ramsa_channel.h>
@@ -192,6 +193,43 @@ TEST_F(RamsaEqWindowKeys, ActivatedWithNoFilterSelectedItKeepsTheKeyboardOffAllF
   MSG enter{GetFocus() ? GetFocus() : window, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
   Device()->PreTranslateMessage(&enter);
   ExpectFourthBandKept();
+}
+
+// A unit that stops answering: an edit it never took goes back to its value when it is found gone,
+// and while it is gone a band, a level applied in System Control and a store are refused: the values
+// shown stay the unit's and the store names nothing.
+TEST_F(RamsaHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1500));
+  float before = 0, value = 0;
+  ASSERT_EQ(device->GetGain(&before, 0), S_OK);
+  HWND levels = katesting::SystemControlPage(device, 1060, 1403);
+  ASSERT_NE(levels, nullptr);
+  const std::string level = katesting::ItemText(levels, 1403);
+
+  katesting::ExpectGainTakenBackOnLoss(device, 0, before + 4.0f, [&] { unit.SetSilent(true); }, [&](int ms) { Run(ms); });
+
+  device->SetGain(0, before - 4.0f);
+  katesting::SetItemText(levels, 1403, "-6");
+  katesting::PressButton(katesting::WindowWith(nullptr, 1060), 3);
+  Run(500);
+  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
+  EXPECT_EQ(value, before);
+  EXPECT_EQ(katesting::ItemText(levels, 1403), level);
+  device->CloseSystemControl();
+
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::StoreOnUnitRefused(bar, 4442, {1078, 0, 1072}, "12", ""), (std::vector<UINT>{351}));
+  DestroyWindow(bar);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 12 could not be stored: the RAMSA does not answer."),
+            services.messages.end());
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("Program 12"), std::string::npos) << eq->GetTitleText();
+  eq->Close();
 }
 
 // The bar's Recall and Store buttons run the memory dialogs over the unit.

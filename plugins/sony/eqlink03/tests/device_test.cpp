@@ -232,7 +232,7 @@ TEST_F(Device, RefusalsAreRetriedThenDroppedWithoutStoppingTheQueue) {
 
 TEST_F(Device, UnitThatFallsSilentIsLostAndFoundAgain) {
   ASSERT_TRUE(rig.OpenAndRead());
-  // Ten seconds to the next read, then five unanswered writes of it.
+  // Ten seconds to the next read, then three unanswered writes of it, 3 s apart.
   rig.unit.SetSilent(true);
   rig.Run(26000);
   EXPECT_EQ(dev().IsDetected(), -1);

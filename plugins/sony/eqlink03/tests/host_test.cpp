@@ -7,6 +7,7 @@
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
+#include <katesting/unit_refusals.h>
 #include <kaunits/serial_registry.h>
 #include <kaunits/sony_unit.h>
 
@@ -81,13 +82,53 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
   EXPECT_STREQ(name, "<No Memory>");
   EXPECT_EQ(modified, 1);
 
-  // The unit goes silent: lost after five unanswered writes; found when back.
+  // The unit goes silent: lost after three unanswered writes; found when back.
   unit.SetSilent(true);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 26000));
   unit.SetSilent(false);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
                        20000, 16000));
 
+  eq->Close();
+}
+
+// A unit that stops answering is shown gone within 20 s; an edit it never accepted goes back to its
+// value then, and while it is gone a filter edit, an output gain taken in System Control and a store
+// are refused: the values shown stay the unit's and the store names nothing.
+TEST_F(SonyHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
+  ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
+  IEqDevice* device = Device();
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
+  float before = 0, value = 0;
+  ASSERT_EQ(device->GetGain(&before, 0), S_OK);
+  HWND output = katesting::SystemControlPage(device, 1044, 1134);
+  ASSERT_NE(output, nullptr);
+  const std::string gain = katesting::ItemText(output, 1134);
+
+  katesting::ExpectGainTakenBackOnLoss(device, 0, before + 3.0f, [&] { unit.SetSilent(true); }, [&](int ms) { Run(ms); });
+
+  unit.ClearReceived();
+  device->SetGain(0, before - 6.0f);
+  katesting::SetItemText(output, 1134, "-3");
+  MSG enter{GetDlgItem(output, 1134), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  device->PreTranslateMessage(&enter);
+  Run(500);
+  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
+  EXPECT_EQ(value, before);
+  EXPECT_EQ(katesting::ItemText(output, 1134), gain);
+  device->CloseSystemControl();
+
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  EXPECT_EQ(katesting::StoreOnUnitRefused(bar, 34404, {1403, 1400, 1470}, "4", "HALL"), (std::vector<UINT>{351}));
+  DestroyWindow(bar);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 4 could not be stored: the Sony does not answer."),
+            services.messages.end());
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("HALL"), std::string::npos) << eq->GetTitleText();
+  for (const std::string& frame : unit.Received()) EXPECT_TRUE(frame.find("hello") != std::string::npos || frame[3] == 'Q') << frame;
   eq->Close();
 }
 

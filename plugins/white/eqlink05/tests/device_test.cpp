@@ -168,7 +168,8 @@ TEST_F(WhiteDevice, LostUnitIsNoticedAndFoundAgain) {
   rig.Run(200);
   EXPECT_EQ(rig.device->IsDetected(), -1);
   EXPECT_EQ(rig.device->IsProgramPending(), S_OK);
-  EXPECT_EQ(rig.host.titleUpdates, updates + 1);
+  // Retitled as lost, and once more as the gain the unit never took goes and the program is weighed again.
+  EXPECT_EQ(rig.host.titleUpdates, updates + 2);
   EXPECT_EQ(rig.unit.CountOf(kChannelGain) - 8, 5);  // the write went out five times
   // Back on the line: its answer to the identify poll starts a whole read, and only once that is in
   // does the unit count as found.

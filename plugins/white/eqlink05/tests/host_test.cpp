@@ -7,6 +7,7 @@
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
+#include <katesting/unit_refusals.h>
 #include <kaunits/serial_registry.h>
 #include <kaunits/white_unit.h>
 #include <white_convert.h>
@@ -140,6 +141,76 @@ TEST_F(WhiteHostEndToEnd, AUnitStartedAfreshIsReadWholeWhenItAnswersAgain) {
   EXPECT_TRUE(Handles(true).empty());
   Run(12000);  // a poll, and what may follow it
   EXPECT_TRUE(Handles(false).empty());
+  eq->Close();
+}
+
+// A unit that stops answering: an edit and a store it never acknowledged go back when it is found
+// gone (the store refused aloud, its name taken back), and while it is gone a filter edit, a gain
+// applied in System Control and a store on it are refused: the values shown stay the unit's and the
+// store names nothing.
+TEST_F(WhiteHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
+  ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
+  IEqDevice* device = Device();
+  float gain = 0;
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->GetGain(&gain, 0) == S_OK && gain == -4.0f; },
+                       120000));
+  ASSERT_TRUE(RunUntil([&] { return unit.CountOf(white::kMemoryName) >= white::kMemories; }, 120000));
+  Run(2000);
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  Notify(bar, 4427, BN_CLICKED);
+  HWND control = katesting::WindowWith(nullptr, 1044);
+  ASSERT_NE(control, nullptr);
+  HWND general = katesting::WindowWith(control, 1133);
+  ASSERT_NE(general, nullptr);
+  const std::string channelGain = katesting::ItemText(general, 1133);
+
+  // Stopped: a gain and a store sent before it is found gone, which it never answers.
+  unit.SetSilent(true);
+  device->SetGain(0, 2.5f);
+  {
+    katesting::ModalHandlers modals;
+    modals.on(351, [](HWND dialog) {
+      katesting::SetItemText(dialog, 1402, "5");
+      katesting::SetItemText(dialog, 1405, "STAGE");
+      katesting::PressButton(dialog, 1408);
+    });
+    Notify(bar, 34406, BN_CLICKED);
+    EXPECT_EQ(modals.seen(), (std::vector<UINT>{351}));
+  }
+  EXPECT_NE(std::string(eq->GetTitleText()).find("STAGE"), std::string::npos) << eq->GetTitleText();
+  ASSERT_LE(katesting::MsUntilLost(device, [&](int ms) { Run(ms); }), 20000u);
+  Run(500);
+  ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, -4.0f);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 5 could not be stored: the White does not answer."),
+            services.messages.end());
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("STAGE"), std::string::npos) << eq->GetTitleText();
+
+  device->SetGain(0, 1.5f);
+  katesting::SetItemText(general, 1133, "-3");
+  katesting::PressButton(control, 3);
+  Run(500);
+  ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, -4.0f);
+  EXPECT_EQ(katesting::ItemText(general, 1133), channelGain);
+  device->CloseSystemControl();
+
+  EXPECT_EQ(katesting::StoreOnUnitRefused(bar, 34406, {1402, 1405, 1408}, "4", "HALL"), (std::vector<UINT>{351}));
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Memory 4 could not be stored: the White does not answer."),
+            services.messages.end());
+  Run(500);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("HALL"), std::string::npos) << eq->GetTitleText();
+  DestroyWindow(bar);
+  unit.SetSilent(false);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 120000));
+  EXPECT_EQ(unit.CountOf(white::kStoreMemory), 0);
+  EXPECT_NE(unit.Model().memoryNames[3], "HALL");
+  ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, -4.0f);
   eq->Close();
 }
 
