@@ -158,7 +158,7 @@ int CMyeq::RecallFromFile(const std::string& path) {
       }))
     return 0;
   if (!m_detected && !m_local) {
-    ShowMessage(plugin::ProgramRefusal(ProgramKind(m_channel.model)), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredProgramText(ProgramKind(m_channel.model)), MB_ICONEXCLAMATION);
     return 0;
   }
   m_channel = read;

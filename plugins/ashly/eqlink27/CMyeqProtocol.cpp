@@ -27,7 +27,7 @@ bool CMyeq::WriteAllowed() {
 
 void CMyeq::TellProgramRefused(const char* what, int program) {
   const std::string model = KnownModel() ? ProgramKind(m_channel.model) : m_identity.shortName;
-  ShowMessage(plugin::MemoryRefusal("Program", program, what, model), MB_ICONEXCLAMATION);
+  ShowMessage(plugin::UnansweredMemoryText("Program", program, what, model), MB_ICONEXCLAMATION);
 }
 
 bool CMyeq::SendLong(plugin::MidiBlock& block, const std::vector<uint8_t>& message) {

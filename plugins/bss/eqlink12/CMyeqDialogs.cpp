@@ -1,5 +1,6 @@
 // The device's side of the shared dialogs: configuration, configuration
 // mismatch, program memories, EQ program files and About.
+#include <unanswered_memory.h>
 #include <CAboutDlg.h>
 #include <CConfigDlg.h>
 #include <CConfigMismatchDlg.h>
@@ -205,9 +206,7 @@ bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
   std::memcpy(m_model.image + kName, codes, 8);
   UpdateModified(true);
   if (StoreToMemory(memory) == 1) return true;
-  ShowMessage(std::string("Program ") + std::to_string(memory) + " could not be stored: the " + m_identity.shortName +
-                  " does not answer.",
-              MB_ICONEXCLAMATION);
+  ShowMessage(plugin::UnansweredMemoryText("Program", memory, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
   return false;
 }
 

@@ -1,5 +1,6 @@
 // The device's side of the shared dialogs: configuration (MIDI channel,
 // device and output names), program memories, EQ program files and About.
+#include <unanswered_memory.h>
 #include <CAboutDlg.h>
 #include <CConfigDlg.h>
 #include <CMemoryDlg.h>
@@ -85,9 +86,7 @@ bool CMyeq::MapProgramName(const std::string& name, uint8_t codes[8]) const { re
 // The program takes the memory's name only when the store can go to a unit that answers.
 bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
   if (Active() && !Detected()) {
-    ShowMessage(std::string("Program ") + std::to_string(memory) + " could not be stored: the " +
-                    m_identity.shortName + " does not answer.",
-                MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredMemoryText("Program", memory, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
     return false;
   }
   std::memcpy(m_current.bytes + kName, codes, 8);

@@ -10,7 +10,7 @@
 
 #include "CMyeq.h"
 
-#include <unit_refusal.h>
+#include <unanswered_memory.h>
 #include "value_tables.h"
 
 using namespace varicurve;
@@ -69,7 +69,7 @@ int CMyeq::RecallProgram(int program) {
 int CMyeq::StoreProgramOnDevice(int program) {
   if (program < 1 || program > kStoredPrograms) return 0;
   if (!Detected() && !m_local) {
-    ShowMessage(plugin::NotAnsweredText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredMemoryText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
     return 0;
   }
   if (!SendNrpn(kParamStore, program - 1)) return 0;

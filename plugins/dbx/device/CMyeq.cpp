@@ -3,7 +3,7 @@
 // settings.
 #include "CMyeq.h"
 
-#include <unit_refusal.h>
+#include <unanswered_memory.h>
 #include <typed_number.h>
 
 #include <CConfig.h>
@@ -254,7 +254,7 @@ void CMyeq::SaveValues(CConfig& config, const char* key) {
 
 bool CMyeq::StoreOnUnit(int index, const std::string& name) {
   if (!m_local && !Online()) {
-    ShowMessage(plugin::NotAnsweredText("Memory", index + 1, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredMemoryText("Memory", index + 1, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
     return false;
   }
   StoreToMemory(index, name);

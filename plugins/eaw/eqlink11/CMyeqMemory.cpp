@@ -46,7 +46,7 @@ int CMyeq::RecallFromFile(const std::string& path) {
       }))
     return 0;
   if (!m_detected && !m_local) {
-    ShowMessage(plugin::ProgramRefusal(m_identity.shortName), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
     return 0;
   }
   ShowLoadTimeNote();

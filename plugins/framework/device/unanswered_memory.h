@@ -8,8 +8,9 @@ namespace plugin {
 
 // "Memory 2 could not be stored: the GRAPHI-Q does not answer." (kind as the device's own dialogs name
 // its memories, action "stored" or "recalled", model as the unit is called).
-inline std::string UnansweredMemoryText(const char* kind, int number, const char* action, const std::string& model) {
-  return std::string(kind) + " " + std::to_string(number) + " could not be " + action + ": the " + model +
+inline std::string UnansweredMemoryText(const std::string& kind, int number, const std::string& action,
+                                        const std::string& model) {
+  return kind + " " + std::to_string(number) + " could not be " + action + ": the " + model +
          " does not answer.";
 }
 

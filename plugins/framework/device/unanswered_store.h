@@ -1,22 +1,13 @@
-// A store on the unit that waits for the unit's answer, and what the user is
-// told when a memory or program cannot reach a unit that does not answer.
+// A store on the unit that waits for the unit's answer; refused aloud when the unit stops answering first.
 #pragma once
 
 #include <win32/controls.h>
 
+#include "unanswered_memory.h"
+
 #include <string>
 
 namespace plugin {
-
-// "Memory 4 could not be stored: the White does not answer." (kind: the word the device's dialogs use).
-inline std::string MemoryRefusal(const std::string& kind, int number, const std::string& what, const std::string& model) {
-  return kind + " " + std::to_string(number) + " could not be " + what + ": the " + model + " does not answer.";
-}
-
-// "The program could not be sent: the White does not answer."
-inline std::string ProgramRefusal(const std::string& model) {
-  return "The program could not be sent: the " + model + " does not answer.";
-}
 
 // The name a store gives the program counts once the unit answered it; when the unit stops answering
 // first, the store is refused and the program's name before it comes back.
@@ -42,7 +33,7 @@ public:
     const int memory = Unanswered(name);
     if (memory <= 0) return;
     device.UpdateModified(true);
-    device.Tell(MemoryRefusal(kind, memory, "stored", model), MB_ICONEXCLAMATION);
+    device.Tell(UnansweredMemoryText(kind, memory, "stored", model), MB_ICONEXCLAMATION);
   }
 
 private:

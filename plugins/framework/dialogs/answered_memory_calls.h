@@ -3,10 +3,8 @@
 // leaves the dialog open with the number and name chosen.
 #pragma once
 
-#include <string>
-#include <type_traits>
-
 #include "device_memory_dialog.h"
+#include "refusable_memory_calls.h"
 
 namespace plugin {
 
@@ -14,16 +12,7 @@ template <class Device, class LastNumber, class KeepNumber, class Recall, class 
 MemoryDialogCalls AnsweredMemoryCalls(Device& device, bool store, LastNumber last, KeepNumber keep, Recall recall,
                                       Store storeMember) {
   MemoryDialogCalls calls = DeviceFileCalls(device, store, last, keep);
-  if (store) {
-    calls.onUnit = [&device, storeMember](CMemoryTableDlg& dialog) {
-      if constexpr (std::is_invocable_v<Store, Device&, int, std::string>)
-        return (device.*storeMember)(dialog.Number(), dialog.Name()) != 0;
-      else
-        return (device.*storeMember)(dialog.Number()) != 0;
-    };
-  } else {
-    calls.onUnit = [&device, recall](CMemoryTableDlg& dialog) { return (device.*recall)(dialog.Number()) != 0; };
-  }
+  KeepOpenWhenRefused(calls, device, store, recall, storeMember);
   return calls;
 }
 

@@ -11,7 +11,7 @@
 
 #include "CMyeq.h"
 
-#include <unit_refusal.h>
+#include <unanswered_memory.h>
 #include "kt_wire.h"
 
 using namespace kt;
@@ -229,7 +229,7 @@ void CMyeq::TakeDump(const uint8_t* message, size_t size) {
 int CMyeq::StoreOnUnit(int memory) {
   if (StoreUnitMemory(memory)) return 1;
   if (!m_local && memory >= 1 && memory <= kMemories)
-    ShowMessage(plugin::NotAnsweredText("Memory", memory, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
   return 0;
 }
 

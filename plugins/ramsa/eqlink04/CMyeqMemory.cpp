@@ -69,7 +69,7 @@ int CMyeq::RecallFromFile(const std::string& path) {
   }
   m_lastFolder = plugin::EqpFolderOf(path);
   if (!m_online && !m_local) {
-    ShowMessage(plugin::ProgramRefusal(m_identity.shortName), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
     return 0;
   }
   m_image = image;

@@ -4,7 +4,7 @@
 
 #include "CMyeq.h"
 
-#include <unit_refusal.h>
+#include <unanswered_memory.h>
 
 #include <tqlog.h>
 
@@ -166,7 +166,7 @@ int CMyeq::StoreProgram(int program) {
 int CMyeq::StoreOnUnit(int program) {
   if (StoreProgram(program)) return 1;
   if (program >= 1 && program <= kMemories)
-    ShowMessage(plugin::NotAnsweredText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredMemoryText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
   return 0;
 }
 

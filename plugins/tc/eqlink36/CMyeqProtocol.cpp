@@ -10,7 +10,7 @@
 
 #include <received_exclusive.h>
 #include <unit_presence.h>
-#include <unit_refusal.h>
+#include <unanswered_memory.h>
 
 #include "CMyeq.h"
 
@@ -162,7 +162,7 @@ int CMyeq::RecallProgram(int program) {
 int CMyeq::StoreProgramOnDevice(int program) {
   if (program < 1 || program > kMaxProgram) return 0;
   if (Active() && !m_detected && !m_local) {
-    ShowMessage(plugin::NotAnsweredText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredMemoryText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
     return 0;
   }
   if (!Send(m_commandBlock, tc::StoreProgram(static_cast<uint8_t>(m_midiDevice), program))) return 0;

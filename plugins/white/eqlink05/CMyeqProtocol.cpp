@@ -244,7 +244,7 @@ void CMyeq::DropUnansweredWrites() {
 }
 
 void CMyeq::TellMemoryRefused(const char* what, int number) {
-  ShowMessage(plugin::MemoryRefusal("Memory", number, what, m_identity.shortName), MB_ICONEXCLAMATION);
+  ShowMessage(plugin::UnansweredMemoryText("Memory", number, what, m_identity.shortName), MB_ICONEXCLAMATION);
 }
 
 void CMyeq::RequestAllParameters() {

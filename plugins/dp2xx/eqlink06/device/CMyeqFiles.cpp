@@ -1,5 +1,6 @@
 // EQ program files: the whole unit read and written to a file, and a file
 // loaded into the input section, the output section or both and sent.
+#include <unanswered_memory.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
@@ -94,7 +95,7 @@ int CMyeq::RecallProgramFile(const std::string& path, bool inputs, bool outputs)
   }
   m_lastFolder = plugin::EqpFolderOf(path);
   if (!UnitAnswers()) {
-    ShowMessage(std::string("The program could not be sent: the ") + TypeOf(UnitType()).name + " does not answer.", 48);
+    ShowMessage(plugin::UnansweredProgramText(TypeOf(UnitType()).name), 48);
     return 0;
   }
   const bool small = IsSmallType(UnitType());

@@ -1,5 +1,6 @@
 // Reading the unit: the whole read that also finds and types it, the
 // configurations, the memories.
+#include <unanswered_memory.h>
 #include <tqlog.h>
 
 #include <cmath>
@@ -143,10 +144,7 @@ int CMyeq::ReadMemoryName(int number, bool input) {
 }
 
 void CMyeq::TellMemoryRefused(const char* what, int number) {
-  char text[160];
-  std::snprintf(text, sizeof text, "Memory %d could not be %s: the %s does not answer.", number, what,
-                TypeOf(UnitType()).name);
-  ShowMessage(text, 48);
+  ShowMessage(plugin::UnansweredMemoryText("Memory", number, what, TypeOf(UnitType()).name), 48);
 }
 
 // The program takes the memory's name only when the unit acknowledged the store.
