@@ -1267,7 +1267,8 @@ TEST_F(DeviceWalkthrough, GraphWindowAndOptionsComeBackTogetherFromTheTaskBar) {
 }
 
 // The set-up wizards started one after the other from Help > Wizards, as a person tries them: Comb Filter,
-// Hardware and SPL Measurement each a page on by Return and left with Escape, then Restore Defaults walked with the keys.
+// Hardware and SPL Measurement each a page on by Return and left with Escape, Comb Filter once more through Info
+// and its pages with "< Back" by Return, then Restore Defaults walked with the keys.
 // Each of its pages opens where the page before it stood (moved back only as far as keeps a larger page on the
 // screen): none at the screen's corner over the main window. While a page has the keyboard its caption shows it
 // active, also in the moments after each key.
@@ -1315,6 +1316,25 @@ TEST_F(WizardWalkthrough, RestoreDefaultsPagesStandWhereTheFirstStoodAndShowThey
     KeyIn(NextPage(wizard.nextCaption, first.id), XK_Escape);
     ASSERT_TRUE(Until([&] { return !Shown(wizard.caption); }, 30)) << ShownNames();
   }
+
+  // The Comb Filter wizard's longer way, through Info: Return on each page with "< Back" goes on as well, as far
+  // as the Transfer button's page; were the focus on "< Back" the pages would go back and forth.
+  StartWizard(0);
+  katesting::TopWindow comb = NextPage("Comb Filter Wizard", 0);
+  KeyIn(comb, XK_Tab);
+  KeyIn(comb, XK_Tab);  // past Cancel round to Info
+  for (const char* next : {"cause", "formula", "pattern", "severity"}) {
+    SCOPED_TRACE(next);
+    KeyIn(comb, XK_Return);
+    comb = NextPage("Comb Filter Wizard", comb.id);
+  }
+  KeyIn(comb, XK_Return);
+  const katesting::TopWindow transfer = NextPage("", comb.id);
+  KeyIn(transfer, XK_Escape);
+  ASSERT_TRUE(Until([&] {
+    const auto windows = katesting::TopWindows(display);
+    return std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return w.shown && w.id == transfer.id; });
+  }, 30)) << ShownNames();
 
   const std::string caption = "Restore Defaults Wizard";
   StartWizard(2);
