@@ -80,7 +80,12 @@ LRESULT DefaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (f && IsChild(dlg, f)) d->savedFocus = f;
       } else {
         HWND f = FocusToRestore(dlg, d);
-        if (f) SetFocus(f);
+        // Activated for the first time (a dialog is made hidden, so its first field gets the keyboard only
+        // now), a field takes it with its text selected, as when the keys move to it; later activations give
+        // the keyboard back to the control as the user left it.
+        const bool field = f && (SendMessageA(f, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
+        if (field && !d->savedFocus) FocusDialogControl(dlg, f);
+        else if (f) SetFocus(f);
         else SetFocus(dlg);
       }
       return 0;

@@ -400,6 +400,40 @@ TEST(ModalDialogs, ANoteOverAModalDialogKeepsTheClickOnTheDialogUnderIt) {
   frame->DestroyWindow();
 }
 
+// A modal dialog opens with the focus on its first field and that field's text selected whole, so that what
+// the user types replaces it; so over a frame and with no owner.
+class FilledSettings : public CDialog {
+public:
+  explicit FilledSettings(CWnd* parent) : CDialog(IDD_SETTINGS, parent) {}
+  BOOL OnInitDialog() override {
+    SetDlgItemText(IDC_LEVEL, "12.5");
+    return CDialog::OnInitDialog();
+  }
+};
+
+TEST(ModalDialogs, TheFirstFieldOpensWithItsTextSelected) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+  for (CWnd* owner : {static_cast<CWnd*>(frame), static_cast<CWnd*>(nullptr)}) {
+    FilledSettings dialog(owner);
+    int focusId = 0;
+    DWORD from = 99, to = 99;
+    katesting::ModalHandlers loops;
+    loops.on(IDD_SETTINGS, [&](HWND modal) {
+      katesting::PumpPending();
+      focusId = ::GetDlgCtrlID(::GetFocus());
+      ::SendDlgItemMessageA(modal, IDC_LEVEL, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                            reinterpret_cast<LPARAM>(&to));
+      dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(focusId, IDC_LEVEL) << (owner ? "over a frame" : "no owner");
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 4u);
+  }
+  frame->DestroyWindow();
+}
+
 }  // namespace
 
 // The frame closed (a signal, the X server gone) while modal loops run over it is not closed under them:
