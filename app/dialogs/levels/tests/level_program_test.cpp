@@ -108,7 +108,9 @@ TEST_F(LevelsInProgram, NcRatingTableAndItsFile) {
     EXPECT_EQ(katesting::ItemText(dialog, 1339), "Meas Sig");
     EXPECT_EQ(katesting::ItemText(dialog, 1340), "Ref Sig");
     table = katesting::ItemText(dialog, 1303);
-    // The level columns stand under their headings (tab stops in dialog units).
+    // The level columns stand under their headings (tab stops in dialog units); the table opens with the
+    // keyboard and its text selected, which is taken off to see the text's own runs.
+    ::SendDlgItemMessageA(dialog, 1303, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     ::UpdateWindow(dialog);
     katesting::PumpPending();
     RECT unit{0, 0, 4, 8};
