@@ -172,13 +172,14 @@ protected:
   // Store On Device from the device bar's Store button, refused: the store dialog (351) is given
   // number and name in its fields and its store button pressed; it stays open after the refusal
   // and is cancelled. The refusal is among the messages the device showed.
-  void StoreRefusedFromBar(const char* number, const char* name, const std::string& refusal) {
+  // name nullptr: the dialog has no name field; staysOpen false: the dialog may close after the refusal.
+  void StoreRefusedFromBar(const char* number, const char* name, const std::string& refusal, bool staysOpen = true) {
     katesting::ModalHandlers modals;
     modals.on(351, [&](HWND dialog) {
       katesting::SetItemText(dialog, 1181, number);
-      katesting::SetItemText(dialog, 1183, name);
+      if (name) katesting::SetItemText(dialog, 1183, name);
       katesting::PressButton(dialog, 1265);
-      EXPECT_TRUE(IsWindow(dialog));
+      if (staysOpen) EXPECT_TRUE(IsWindow(dialog));
       if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
     });
     HWND bar = MakeBar();

@@ -92,22 +92,7 @@ TEST_F(VaricurveHost, DetectsReadsBothChannelsEditsLinkedAndLosesTheUnit) {
   EXPECT_EQ(device->SetGain(0, 3.0f), -1);
   ASSERT_EQ(device->GetGain(&value, 0), S_OK);
   EXPECT_FLOAT_EQ(value, -6.0f);
-  {
-    katesting::ModalHandlers store;
-    store.on(351, [](HWND dialog) {
-      katesting::SetItemText(dialog, 1181, "2");
-      katesting::PressButton(dialog, 1265);
-      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
-    });
-    HWND bar = MakeBar();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(device->SetDialogBar(bar), S_OK);
-    Notify(bar, 34404, BN_CLICKED);
-    DestroyWindow(bar);
-  }
-  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
-                      "Program 2 could not be stored: the FCS-920/926 does not answer."),
-            services.messages.end());
+  StoreRefusedFromBar("2", nullptr, "Program 2 could not be stored: the FCS-920/926 does not answer.", false);
   EXPECT_TRUE(unit.Nrpns().empty());
   unit.SetSilent(false);
   Run(4000);

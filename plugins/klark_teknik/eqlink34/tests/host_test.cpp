@@ -83,20 +83,7 @@ TEST_F(KtHost, AnEditOrAStoreWhileTheUnitIsLostIsNotShownAsDone) {
   ASSERT_EQ(device->GetGain(&gain, 20), S_OK);
   EXPECT_FLOAT_EQ(gain, 8.0f);
 
-  katesting::ModalHandlers modals;
-  modals.on(351, [](HWND dialog) {
-    katesting::SetItemText(dialog, 1181, "2");
-    katesting::PressButton(dialog, 1265);
-    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
-  });
-  HWND bar = MakeBar();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
-  Notify(bar, 34404, BN_CLICKED);
-  DestroyWindow(bar);
-  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
-                      "Memory 2 could not be stored: the eqlink34 does not answer."),
-            services.messages.end());
+  StoreRefusedFromBar("2", nullptr, "Memory 2 could not be stored: the eqlink34 does not answer.", false);
   for (const std::vector<uint8_t>& message : unit.Received())
     EXPECT_TRUE(message.size() > 6 && message[6] != kt::kFaderBlock && message[6] != kt::kSetParameter &&
                 message[6] != kt::kSaveMemory) << "sent " << int(message[6]);

@@ -104,22 +104,7 @@ TEST_F(RpeHost, ConfiguredUnitIsReadEditedFromThePlotAndShownInTheBar) {
   EXPECT_EQ(device->SetGain(3, 0.0f), -1);
   ASSERT_EQ(device->GetGain(&value, 3), S_OK);
   EXPECT_FLOAT_EQ(value, -6.0f);
-  {
-    katesting::ModalHandlers store;
-    store.on(351, [](HWND dialog) {
-      katesting::SetItemText(dialog, 1181, "2");
-      katesting::PressButton(dialog, 1265);
-      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
-    });
-    HWND storeBar = MakeBar();
-    ASSERT_NE(storeBar, nullptr);
-    ASSERT_EQ(device->SetDialogBar(storeBar), S_OK);
-    Notify(storeBar, 34404, BN_CLICKED);
-    DestroyWindow(storeBar);
-  }
-  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
-                      "Program 2 could not be stored: the Rane RPE does not answer."),
-            services.messages.end());
+  StoreRefusedFromBar("2", nullptr, "Program 2 could not be stored: the Rane RPE does not answer.", false);
   EXPECT_EQ(rpe::SignedAt(unit.Memory(1, 2), 3), 0);
   unit.SetSilent(false);
   Run(3500);
