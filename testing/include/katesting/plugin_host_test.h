@@ -179,7 +179,9 @@ protected:
       katesting::SetItemText(dialog, 1181, number);
       if (name) katesting::SetItemText(dialog, 1183, name);
       katesting::PressButton(dialog, 1265);
-      if (staysOpen) EXPECT_TRUE(IsWindow(dialog));
+      if (staysOpen) {
+        EXPECT_TRUE(IsWindow(dialog));
+      }
       if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
     });
     HWND bar = MakeBar();
