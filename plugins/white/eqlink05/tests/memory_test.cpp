@@ -37,6 +37,15 @@ protected:
     rig.device->GetProgramName(name, sizeof name, &modified);
     return std::string(name) + (modified ? " *" : "");
   }
+  // For a failure's message: what the host was told and the last frames the unit received.
+  std::string Seen() const {
+    std::string seen = "host messages:";
+    for (const std::string& m : rig.host.messages) seen += "\n  " + m;
+    const std::vector<std::string>& frames = rig.unit.FrameTexts();
+    seen += "\nthe unit's last frames of " + std::to_string(frames.size()) + ":";
+    for (size_t i = frames.size() > 40 ? frames.size() - 40 : 0; i < frames.size(); ++i) seen += "\n  " + frames[i];
+    return seen;
+  }
 
   WhiteRig rig;
   std::filesystem::path folder = std::filesystem::temp_directory_path() / ("white_memory_" + std::to_string(getpid()));
@@ -92,12 +101,12 @@ TEST_F(WhiteMemory, ProgramFileGoesToTheUnitAndBack) {
   EXPECT_TRUE(rig.device->RereadPending());
   ASSERT_TRUE(rig.Settle());
   // Everything was deleted and made again; the shrinking delay went out before the growing one.
-  ASSERT_EQ(rig.FramesOf(kDeleteObject).size(), 1u);
+  ASSERT_EQ(rig.FramesOf(kDeleteObject).size(), 1u) << Seen();
   EXPECT_EQ(rig.FramesOf(kDeleteObject)[0][6], 1);
   const auto delays = rig.FramesOf(kChannelDelay);
-  ASSERT_GE(delays.size(), 8u);
+  ASSERT_GE(delays.size(), 8u) << Seen();
   EXPECT_EQ(delays[0][6], 6);
-  EXPECT_EQ(rig.FramesOf(kCreateObject).size(), 2u);
+  ASSERT_EQ(rig.FramesOf(kCreateObject).size(), 2u) << Seen();
   EXPECT_EQ(rig.unit.Model().image.channels[4].delay, 4800);
   EXPECT_EQ(rig.unit.Model().image.channels[6].delay, 100);
   ASSERT_EQ(rig.unit.Model().image.channels[2].filterCount, 1);
