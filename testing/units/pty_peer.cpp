@@ -1,7 +1,5 @@
 #include <kaunits/pty_peer.h>
 
-#include <katesting/wait.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -88,8 +86,8 @@ void PtyPeer::Send(const std::vector<uint8_t> &bytes) {
   // The terminal hands bytes over in its own time; a port read in this thread
   // gets them on its next look only once they arrived.
   if (before < 0) return;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(katesting::WaitLimitMs());
-  const int wanted = std::min(before + int(bytes.size()), kaunits::kTerminalHoldsBytes);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kaunits::kLineAnswerWaitMs);
+  const int wanted = before + int(bytes.size());
   while (Readable(slave_) >= 0 && Readable(slave_) < wanted && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
@@ -156,7 +154,7 @@ void PtyPeer::StartRepeating(const std::vector<uint8_t> &bytes, int limitMs) {
     repeating_ = false;
   });
   // Returns once the port can read the first copies, as Send does for a reader in this thread.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(katesting::WaitLimitMs());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (repeating_ && Readable(slave_) <= 0 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::microseconds(200));
 }

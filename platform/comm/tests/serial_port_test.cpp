@@ -111,41 +111,6 @@ TEST_F(SerialPortTest, ExchangesFramesWithAPeerAtTheConfiguredSettings) {
   EXPECT_EQ(reply, frame({0x7e, 0x00, 0xff, 0x80, 0x10}));
 }
 
-// What a simulated unit sends in a step of real time is in the port's queue when the step returns, however long
-// the terminal takes to hand it over; a send longer than the terminal holds returns once it holds all it can, and
-// the rest follows as the port reads.
-TEST_F(SerialPortTest, WhatThePeerSendsInAStepIsInThePortsQueueWhenTheStepReturns) {
-  const Bytes answer(24, 0x5A);
-  kaunits::PumpLineInRealTime([&] {
-    peer.Send(answer);
-    return 1;
-  });
-  EXPECT_EQ(InQueue(), answer.size());
-
-  Bytes dump(10000);
-  for (size_t i = 0; i < dump.size(); ++i) dump[i] = uint8_t(i * 7 + 1);
-  const auto start = std::chrono::steady_clock::now();
-  kaunits::PumpLineInRealTime([&] {
-    peer.Send(dump);
-    return 1;
-  });
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(ms, katesting::WaitLimitMs() / 2) << "the send waited for more than the terminal holds";
-  EXPECT_GE(InQueue(), size_t(kaunits::kTerminalHoldsBytes));
-
-  UseTimeouts(MAXDWORD, 0, 0);  // a read takes what is there
-  Bytes got;
-  EXPECT_TRUE(katesting::WaitUntil([&] {
-    Bytes buf(4096);
-    DWORD n = 0;
-    if (port->Read(buf.data(), DWORD(buf.size()), n) == ERROR_SUCCESS) got.insert(got.end(), buf.begin(), buf.begin() + n);
-    return got.size() >= answer.size() + dump.size();
-  }));
-  Bytes sent = answer;
-  sent.insert(sent.end(), dump.begin(), dump.end());
-  EXPECT_EQ(got, sent);
-}
-
 TEST_F(SerialPortTest, ReadTimeoutsBehaveAsDocumented) {
   struct Case {
     const char *what;

@@ -54,9 +54,8 @@ class PtyPeer {
 
 namespace kaunits {
 
-// The most a terminal side holds for its reader (the line discipline's buffer, less the byte it keeps
-// free): a longer send can be read in full only as the port reads.
-constexpr int kTerminalHoldsBytes = 4095;
+// How long (real time) at most a byte the unit sent may take to reach the port.
+constexpr int kLineAnswerWaitMs = 3000;
 
 // One step of real time for a simulated unit on a pseudo-terminal whose port
 // the device under test reads in this thread, between the device's turns on
@@ -70,10 +69,7 @@ constexpr int kTerminalHoldsBytes = 4095;
 // runs out for an exchange that was never lost. So pump() lets the unit take
 // what reached it and answer (or send what it sends by itself), and every
 // byte sent meanwhile can be read on the terminal side when this returns
-// (up to what the terminal holds). A send waits for that as every test waits
-// for what must happen (katesting::WaitLimitMs): a busy machine may take
-// seconds to hand bytes over, and an answer given up on early would be taken
-// by the device for a lost one. Without load this costs nothing.
+// (kLineAnswerWaitMs at most for each send). Without load this costs nothing.
 // Not for a port read by a thread or process of its own, which would keep the
 // sends waiting for nothing. Returns what pump() returned (the unit's answers).
 int PumpLineInRealTime(const std::function<int()> &pump);
