@@ -403,6 +403,11 @@ bool SerialPort::Holds(const std::string &path) const {
 DWORD SerialPort::ClearError(DWORD &errors, COMSTAT &status) {
   status = COMSTAT{};
   errors = 0;
+  // The terminal moves what the line received into the queue in its own time (on a busy machine
+  // that can lag well behind the line); a look at the line first takes in everything that has
+  // arrived, so the count includes it, as a read would.
+  pollfd look{fd_, POLLIN, 0};
+  (void)poll(&look, 1, 0);
   int in = 0, out = 0;
   if (ioctl(fd_, FIONREAD, &in) != 0 || ioctl(fd_, TIOCOUTQ, &out) != 0) return ERROR_IO_DEVICE;
   status.cbInQue = DWORD(in);

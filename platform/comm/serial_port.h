@@ -49,7 +49,8 @@ class SerialPort {
   DWORD Write(const void *buffer, DWORD n, DWORD &put);
 
   DWORD Purge(DWORD flags);
-  // Line errors since the last call (CE_*) and the queue fill.
+  // Line errors since the last call (CE_*) and the queue fill; the input count holds every byte
+  // that has arrived, also what the system has not yet moved into the queue.
   DWORD ClearError(DWORD &errors, COMSTAT &status);
   DWORD Escape(DWORD function);
   DWORD SetEventMask(DWORD mask);

@@ -19,8 +19,14 @@ namespace {
 // Steps of PumpLineInRealTime running in this thread.
 thread_local int handingOver = 0;
 
-// Bytes the terminal side can read now.
+// The most a terminal side holds for its reader; the rest waits in the line until it reads.
+constexpr int kTerminalHolds = 4095;
+
+// Bytes the terminal side can read now, counted as a serial port counts them (what has arrived
+// taken in first).
 int Readable(int fd) {
+  pollfd look{fd, POLLIN, 0};
+  (void)poll(&look, 1, 0);
   int n = 0;
   return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
 }
@@ -87,7 +93,7 @@ void PtyPeer::Send(const std::vector<uint8_t> &bytes) {
   // gets them on its next look only once they arrived.
   if (before < 0) return;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kaunits::kLineAnswerWaitMs);
-  const int wanted = before + int(bytes.size());
+  const int wanted = int(std::min<size_t>(kTerminalHolds, size_t(before) + bytes.size()));
   while (Readable(slave_) >= 0 && Readable(slave_) < wanted && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::microseconds(200));
 }

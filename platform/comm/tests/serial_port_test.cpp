@@ -225,6 +225,22 @@ TEST_F(SerialPortTest, QueueStatusPurgeAndFlowEscapes) {
   EXPECT_EQ(port->Escape(77), ERROR_INVALID_PARAMETER);
 }
 
+// A plug-in reads only what the queue's count shows: bytes the unit has written must be counted
+// at once, not when the system gets round to moving them into the queue (which, on a busy
+// machine, can be after the plug-in's answer time has run out).
+TEST_F(SerialPortTest, TheQueueCountsEveryByteThePeerWroteAtOnce) {
+  const Bytes answer{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80};
+  UseTimeouts(0, 0, DWORD(katesting::WaitLimitMs()));
+  int short_counts = 0;
+  for (int i = 0; i < 2000; ++i) {
+    peer.Send(answer);  // returns once the bytes are on the line
+    if (InQueue() != answer.size()) ++short_counts;
+    int64_t ms = 0;
+    ASSERT_EQ(TimedRead(DWORD(answer.size()), ms), answer) << "round " << i;
+  }
+  EXPECT_EQ(short_counts, 0);
+}
+
 TEST_F(SerialPortTest, InvalidSettingsAreRefusedAndKeepTheOldState) {
   DCB good{};
   port->GetState(good);

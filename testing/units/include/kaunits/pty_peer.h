@@ -20,7 +20,7 @@ class PtyPeer {
   // The path of the terminal side, to open as a serial port.
   const std::string &DevicePath() const { return path_; }
   // Inside kaunits::PumpLineInRealTime, returns only once the terminal side
-  // can read what was sent.
+  // counts what was sent among what it can read (as far as it holds).
   void Send(const std::vector<uint8_t> &bytes);
   // Up to `n` bytes that arrive within `timeoutMs`. Reads take what the port
   // wrote before them even when the terminal has not handed it over yet.
@@ -62,16 +62,14 @@ constexpr int kLineAnswerWaitMs = 3000;
 // the manual clock: a rig's step before the clock moves, a clock listener
 // while the device sleeps, or something the unit sends by itself.
 //
-// The bytes on a pseudo-terminal travel in real time. What the port wrote is
-// there for the unit's next read, but what the unit sends reaches the port in
-// the terminal's own time: on a loaded machine an answer may still be on its
-// way when the device next looks at its port, and the device's response timer
-// runs out for an exchange that was never lost. So pump() lets the unit take
-// what reached it and answer (or send what it sends by itself), and every
-// byte sent meanwhile can be read on the terminal side when this returns
-// (kLineAnswerWaitMs at most for each send). Without load this costs nothing.
-// Not for a port read by a thread or process of its own, which would keep the
-// sends waiting for nothing. Returns what pump() returned (the unit's answers).
+// pump() lets the unit take what reached it and answer (or send what it
+// sends by itself); every byte sent meanwhile is in the port's queue when this
+// returns, as far as the terminal holds (4,095 bytes; the rest follows as the
+// port reads), so that the device finds each answer on its next look, however
+// loaded the machine (kLineAnswerWaitMs at most for each send; a serial port
+// counts what has arrived at once, so this costs nothing). Not for a port read
+// by a thread or process of its own, which would keep the sends waiting for
+// nothing. Returns what pump() returned (the unit's answers).
 int PumpLineInRealTime(const std::function<int()> &pump);
 
 // The same for a unit's line with Pump(int waitMs) (a SonySerialUnit, say):
