@@ -89,8 +89,8 @@ void PtyPeer::Send(const std::vector<uint8_t> &bytes) {
     if (r == 0 || (errno != EAGAIN && errno != EINTR) || poll(&p, 1, 1000) <= 0)
       throw std::runtime_error("peer write failed");
   }
-  // The terminal hands bytes over in its own time; a port read in this thread
-  // gets them on its next look only once they arrived.
+  // A port read in this thread finds the bytes on its next look once the terminal
+  // counts them; it counts no more than it holds.
   if (before < 0) return;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kaunits::kLineAnswerWaitMs);
   const int wanted = int(std::min<size_t>(kTerminalHolds, size_t(before) + bytes.size()));
