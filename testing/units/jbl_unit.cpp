@@ -133,7 +133,7 @@ void JblUnit::ApplyNrpn(int number, int cc6, int cc38) {
     said(output(n == 52 ? 0 : n - 55) + "phase in use = " + std::to_string(value));
   } else if (number == 69) {
     m_edit[41] = static_cast<uint8_t>(value);
-    said("mono low = " + std::to_string(value));
+    said(std::string("Mono Lo: ") + (value ? "on" : "off"));  // a check box in the window
   } else if (n >= 25 && n < 30) {
     // The wire's 10 us (or, with bit 13, 100 us) counts in the image's own delay steps.
     const double ms = (value & 0x2000) ? (value & 0x1FFF) * 0.1 : value * 0.01;

@@ -160,10 +160,6 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   const plugin::TickGuard tick(m_inTimer);
   if (!tick.Entered()) return S_OK;
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_editRefused) {
-    m_editRefused = false;
-    BackToUnitProgram();
-  }
   std::vector<uint8_t> message;
   if (m_serial && m_link.PollSerial(&message)) TakeMessage(message.data(), message.size());
   if (plugin::RunOut(m_responseTimer, elapsed)) ResponseTimeout();

@@ -109,7 +109,7 @@ public:
   int LastMemory() const override { return m_lastMemory; }
   void SetLastMemory(int memory) override { m_lastMemory = memory; }
   bool ReadMemorySummary(int memory, plugin::MemorySummary* summary) override;
-  bool RecallMemory(int memory) override { return ProgramChange(memory) == 1; }
+  bool RecallMemory(int memory) override;
   bool CurrentProgramOemLocked() const override;
   bool CurrentProgramLocked() const override;
   bool MapProgramName(const std::string& name, uint8_t codes[8]) const override;
@@ -248,6 +248,8 @@ private:
   enum class Element { kFilter, kThisEdge, kOtherEdge, kNone };
   Element KindOf(int handle) const;
 
+  // The user told that the unit does not answer a program stored or recalled on it; false.
+  bool TellUnanswered(int memory, const char* action);
   bool Online() const { return (m_mode & kEqModeOnline) != 0; }
   bool Detected() const { return m_deviceType == dms::kBuild.deviceType; }
   bool AllocateBuffers();
@@ -264,9 +266,8 @@ private:
   // An identification poll went unanswered; the third in a row loses the device.
   void MissAnswer();
   void TakeOverProgram();
-  // Edits the unit did not take (it was lost before it read them back, or they were refused while it
-  // was lost) go: the model is the program last read from the unit again, in the configuration
-  // configured, and every window shows it.
+  // Edits sent that the unit never read back before it was found lost go: the model is the program
+  // last read from the unit again, in the configuration configured, and every window shows it.
   void BackToUnitProgram();
   // The windows show the model: the host's, the System Control windows.
   void ShowModel();
@@ -301,8 +302,6 @@ private:
   dms::Program m_reference;
   // The program last read from the unit.
   dms::Program m_unitProgram;
-  // An edit was refused while the unit was lost: the model goes back at the next tick.
-  bool m_editRefused = false;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_requestBlock;
   plugin::MidiBlock m_programBlock;

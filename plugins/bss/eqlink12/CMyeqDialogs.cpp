@@ -202,11 +202,22 @@ bool CMyeq::CurrentProgramOemLocked() const {
 
 bool CMyeq::MapProgramName(const std::string& name, uint8_t codes[8]) const { return bss::ToDeviceName(name, codes); }
 
+// A store or recall on a unit that is not found is refused before anything is sent or named.
 bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
-  std::memcpy(m_model.image + kName, codes, 8);
-  UpdateModified(true);
-  if (StoreToMemory(memory) == 1) return true;
-  ShowMessage(plugin::UnansweredMemoryText("Program", memory, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+  if (Detected()) {
+    std::memcpy(m_model.image + kName, codes, 8);
+    UpdateModified(true);
+    if (StoreToMemory(memory) == 1) return true;
+  }
+  return TellUnanswered(memory, "stored");
+}
+
+bool CMyeq::RecallMemory(int memory) {
+  return (Detected() && ProgramChange(memory) == 1) || TellUnanswered(memory, "recalled");
+}
+
+bool CMyeq::TellUnanswered(int memory, const char* action) {
+  ShowMessage(plugin::UnansweredMemoryText("Program", memory, action, m_identity.shortName), MB_ICONEXCLAMATION);
   return false;
 }
 

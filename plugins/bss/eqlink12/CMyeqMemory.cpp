@@ -21,7 +21,8 @@ int CMyeq::ProgramChange(int memory) {
 }
 
 int CMyeq::StoreToMemory(int memory) {
-  if (memory < 1 || memory > kMemories) return 0;
+  // Not found: the store command would be refused after the dump went out; nothing goes.
+  if (memory < 1 || memory > kMemories || !Detected()) return 0;
   m_model.Unlock();
   SendProgramDump(0);
   for (int i = 0; i < 8; ++i) SendParam(129 + i, 1, m_model.image[kName + i]);
@@ -86,6 +87,7 @@ int CMyeq::RecallFromFile(const std::string& path) {
   m_selected = -1;
   if (m_host) m_host->SetSelectedFilter(static_cast<DWORD>(-1));
   m_model = program;
+  m_programName = bss::FromDeviceName(m_model.image + kName);
   TakeSnapshot();
   SelectChannel();
   SendProgramDump(0);

@@ -89,9 +89,9 @@ int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
   _log(kTrace, "CMyeq::SendParam, mode=%x ch=%x data=%x\n", static_cast<unsigned>(m_mode), channelCode,
        static_cast<unsigned>(value));
   if (!Online()) return 0;
+  // No unit found (or edited here, local): the model keeps the edit, nothing goes out.
   if (!Detected() || m_local) {
     _log(kTrace, "CMyeq::SendParam, not active or is local(%d)\n", static_cast<int>(m_local));
-    if (!m_local) m_editRefused = true;
     return 0;
   }
   plugin::MidiBlock& block = m_ring[m_ringIndex];
@@ -111,11 +111,8 @@ int CMyeq::SendParam(int number, uint8_t channelCode, uint32_t value) {
 }
 
 int CMyeq::SendProgramDump(int program) {
+  // Sent while online, found or not: a unit that has not answered yet takes it as well.
   if (!Online() || !m_programBlock.IsAllocated()) return 0;
-  if (!Detected()) {
-    m_editRefused = true;
-    return 0;
-  }
   const uint8_t marks[4] = {0x00, 0x5B, 0xFF, static_cast<uint8_t>(L().programKind < 0 ? 0 : L().programKind)};
   std::memcpy(m_model.image + 4, marks, 4);
   m_model.image[kProgramNumber] = static_cast<uint8_t>(program);

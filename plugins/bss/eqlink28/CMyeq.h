@@ -149,7 +149,7 @@ public:
   void SetLastMemory(int memory) override { m_lastProgram = memory; }
   bool ReadMemorySummary(int memory, plugin::MemorySummary* summary) override;
   std::string MemoryStatus(const plugin::MemorySummary& summary, bool store) const override;
-  bool RecallMemory(int memory) override { return RecallProgram(memory) == 1; }
+  bool RecallMemory(int memory) override;
   // The program shown in the Store dialog, as read into the scratch image.
   bool CurrentProgramOemLocked() const override { return m_scratch[jbl::kOemLock] != 0; }
   bool CurrentProgramLocked() const override { return m_scratch[jbl::kLockFlag] != 0; }
@@ -187,6 +187,8 @@ private:
   void CopySnapshot() override { m_reference = m_current; }
   bool DiffersFromSnapshot() const override { return !(m_current == m_reference); }
   bool Detected() const { return m_type == jbl::kTypeXByte || m_type == jbl::kTypePByte; }
+  // A program stored or recalled on a unit that is not found: the user is told it does not answer (true).
+  bool RefusedOnUnit(int program, const char* action);
   bool ParsePort(const char* config);
   bool SendRequest(uint8_t function, uint8_t data);
   void StartRequest();
@@ -196,11 +198,9 @@ private:
   // The third poll in a row without an answer: the unit is shown gone until it answers again, and
   // the edits it never read back go.
   void LoseUnit();
-  // Edits the unit did not take (it was lost before it read them back, or they were refused while it
-  // was lost) go: the program is the one last read from the unit again, and every window shows it.
+  // Edits sent that the unit never read back before it was found lost go: the program is the one last
+  // read from the unit again, and every window shows it.
   void BackToUnitImage();
-  // S_OK, or -1 when an edit was refused because the unit is lost (it goes at the next tick).
-  HRESULT EditAnswer() const { return m_editRefused ? -1 : S_OK; }
   void Poll();
   void TakeProgram(const uint8_t* message, size_t size);
   void TakeIdResponse(const uint8_t* message, size_t size);
@@ -223,8 +223,6 @@ private:
   jbl::Image m_reference;
   // The program last read from the unit.
   jbl::Image m_unitImage;
-  // An edit was refused while the unit was lost: the program goes back at the next tick.
-  bool m_editRefused = false;
   plugin::DeviceLink m_link;
   plugin::MidiBlock m_requestBlock;
   plugin::MidiBlock m_programBlock;

@@ -85,10 +85,7 @@ bool CMyeq::MapProgramName(const std::string& name, uint8_t codes[8]) const { re
 
 // The program takes the memory's name only when the store can go to a unit that answers.
 bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
-  if (Active() && !Detected()) {
-    ShowMessage(plugin::UnansweredMemoryText("Program", memory, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
-    return false;
-  }
+  if (RefusedOnUnit(memory, "stored")) return false;
   std::memcpy(m_current.bytes + kName, codes, 8);
   m_current[kLockFlag] = m_lockAfterStore ? 1 : 0;
   if (StoreProgram(memory) == 1) return true;
@@ -98,6 +95,14 @@ bool CMyeq::StoreMemory(int memory, const uint8_t codes[8]) {
               MB_ICONEXCLAMATION);
   return false;
 }
+
+bool CMyeq::RefusedOnUnit(int program, const char* action) {
+  if (!Active() || Detected()) return false;
+  ShowMessage(plugin::UnansweredMemoryText("Program", program, action, m_identity.shortName), MB_ICONEXCLAMATION);
+  return true;
+}
+
+bool CMyeq::RecallMemory(int memory) { return !RefusedOnUnit(memory, "recalled") && RecallProgram(memory) == 1; }
 
 int CMyeq::DoRecallDialog() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());

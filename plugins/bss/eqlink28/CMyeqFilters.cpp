@@ -115,7 +115,7 @@ int CMyeq::SetFreqIndex(int h, int index, bool extended) {
   if (!MoveWithPartner(h, FreqByte, index, extended ? 0 : 1, extended ? kEdgeOut : kFreqHi)) return 0;
   SendFreq(h);
   UpdateModified();
-  return EditAnswer();
+  return 0;
 }
 
 int CMyeq::StepFreqIndex(int h, bool up, bool extended) {
@@ -137,7 +137,7 @@ HRESULT CMyeq::SetGain(LONG handle, float gain) {
     SendGain(h);
     UpdateModified();
   }
-  return EditAnswer();
+  return S_OK;
 }
 
 HRESULT CMyeq::StepGain(LONG handle, LONG up) {
@@ -147,7 +147,7 @@ HRESULT CMyeq::StepGain(LONG handle, LONG up) {
     SendGain(h);
     UpdateModified();
   }
-  return EditAnswer();
+  return S_OK;
 }
 
 HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
@@ -157,7 +157,7 @@ HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
     SendBandwidth(h);
     UpdateModified();
   }
-  return EditAnswer();
+  return S_OK;
 }
 
 HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
@@ -168,7 +168,7 @@ HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
     SendBandwidth(h);
     UpdateModified();
   }
-  return EditAnswer();
+  return S_OK;
 }
 
 HRESULT CMyeq::FlattenAll() {

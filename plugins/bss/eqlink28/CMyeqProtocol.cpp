@@ -44,11 +44,8 @@ int CMyeq::SendProgramRequest(int program) {
 }
 
 int CMyeq::SendProgramDump(int program) {
+  // Sent while the link is open, found or not: a unit that has not answered yet takes it as well.
   if (!Active()) return 0;
-  if (!Detected()) {
-    if (!m_local) m_editRefused = true;
-    return 0;
-  }
   EncodeDump(m_current, m_channel, static_cast<uint8_t>(program & 0x7F), m_programBlock.Message());
   m_programBlock.SetLength(kDumpSize);
   if (!m_link.SendLong(m_programBlock.Header())) return 0;
@@ -69,9 +66,9 @@ int CMyeq::RecallProgram(int program) {
 int CMyeq::SendCCMessage(int number, int value, bool lowFirst) {
   _log(128, "CMyeq::SendCCMessage 0x%.4x (%d %d) 0x%.4x\n", number, number, number - 256, value);
   if (!Active()) return 0;
+  // No unit found: the model keeps the edit, nothing goes out.
   if (!Detected()) {
-    _log(128, "CMyeq::SendCCMessage: the unit is lost, not sent\n");
-    if (!m_local) m_editRefused = true;
+    _log(128, "CMyeq::SendCCMessage: no unit found, not sent\n");
     return 0;
   }
   for (const ControlChange& cc : NrpnWrite(number, value, lowFirst))
@@ -153,10 +150,6 @@ void CMyeq::Poll() {
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
-  if (m_editRefused) {
-    m_editRefused = false;
-    BackToUnitImage();
-  }
   m_cycle.Tick(static_cast<int>(elapsedMs & 0xFFFF), [this] { Timeout(); }, [this] { Poll(); });
   return S_OK;
 }

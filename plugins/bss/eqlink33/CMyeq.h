@@ -65,11 +65,9 @@ public:
   int SendFilterParams(int handle);
   int SendOutputGains();
   int SendPeakFix();
-  int RecallOnUnit(int program) override { return RecallProgram(program); }
+  // A stored program recalled or stored from the dialog: refused aloud (0) while no unit is found.
+  int RecallOnUnit(int program) override;
   int StoreOnUnit(int program) override { return StoreProgramOnDevice(program); }
-  // The edits the unit did not take (it is lost) go: the model is the one last read from the unit again
-  // (in the access mode chosen) and the windows show it; 0.
-  int Refused();
 
   // The open dialog previews a file with its kind (one channel or both).
   UNIT_EQ_PROGRAM_SLOTS;
@@ -100,6 +98,8 @@ private:
   bool Detected() const {
     return m_unitType == varicurve::kTypeFcs920 || m_unitType == varicurve::kTypeFcs926;
   }
+  // True, the user told that the unit does not answer, when no unit is found for a program on it.
+  bool RefusedOnUnit(int program, const char* action);
   bool ParsePort(const char* config);
   // Sets or steps one value of a filter (the partner too while linked) and sends it; -1 not a handle.
   HRESULT MoveFilter(LONG handle, varicurve::Field field, int index);

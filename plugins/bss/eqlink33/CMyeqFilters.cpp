@@ -94,8 +94,7 @@ HRESULT CMyeq::SendFilter(LONG handle) {
   const int h = HandleOf(handle);
   if (!IsHandle(h)) return -1;
   UpdateModified();
-  if (m_local) return -1;
-  if (!Detected()) return Refused(), -1;  // a unit that is lost takes nothing
+  if (m_local || !Detected()) return -1;  // the model keeps the change
   if (!SendFilterParams(h)) return -1;
   if (m_model.access == kLinked && !SendFilterParams(Partner(h))) return -1;
   return S_OK;

@@ -66,12 +66,19 @@ int CMyeq::RecallProgram(int program) {
   return SendProgramRequest(program);
 }
 
+bool CMyeq::RefusedOnUnit(int program, const char* action) {
+  if (Detected()) return false;
+  ShowMessage(plugin::UnansweredMemoryText("Program", program, action, m_identity.shortName), MB_ICONEXCLAMATION);
+  return true;
+}
+
+int CMyeq::RecallOnUnit(int program) {
+  if (program < 1 || program > kStoredPrograms || RefusedOnUnit(program, "recalled")) return 0;
+  return RecallProgram(program);
+}
+
 int CMyeq::StoreProgramOnDevice(int program) {
-  if (program < 1 || program > kStoredPrograms) return 0;
-  if (!Detected() && !m_local) {
-    ShowMessage(plugin::UnansweredMemoryText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (program < 1 || program > kStoredPrograms || RefusedOnUnit(program, "stored")) return 0;
   if (!SendNrpn(kParamStore, program - 1)) return 0;
   ResetModel();
   RecallProgram(program);
@@ -86,8 +93,7 @@ int CMyeq::SendNrpn(int parameter, int value, bool wide) {
 }
 
 int CMyeq::SendFilterParams(int handle) {
-  if (m_local) return 0;
-  if (!Detected()) return Refused();
+  if (m_local || !Detected()) return 0;
   const FilterRecord& r = m_model.records[handle];
   return SendNrpn(FreqParameter(handle), r.freq + 1, true) && SendNrpn(FreqParameter(handle) + 1, r.bandwidth) &&
                  SendNrpn(FreqParameter(handle) + 2, r.gain)
@@ -95,27 +101,24 @@ int CMyeq::SendFilterParams(int handle) {
              : 0;
 }
 
-// Senders of settings report success without sending while the program is edited here (local); while
-// the unit is lost the setting is refused and goes.
+// Senders of settings report success without sending while the program is edited here (local) or no
+// unit is found: the model keeps the setting.
 int CMyeq::SendOutputGains() {
   UpdateModified();
-  if (m_local) return 1;
-  if (!Detected()) return Refused();
+  if (m_local || !Detected()) return 1;
   return SendNrpn(kParamOutputGain2, m_model.outputGain[1]) && SendNrpn(kParamOutputGain1, m_model.outputGain[0]);
 }
 
 int CMyeq::SendPeakFix() {
   UpdateModified();
-  if (m_local) return 1;
-  if (!Detected()) return Refused();
+  if (m_local || !Detected()) return 1;
   return SendNrpn(kParamPeakFix2, m_model.peakFix[1] ? kPeakFixOn : 0) &&
          SendNrpn(kParamPeakFix1, m_model.peakFix[0] ? kPeakFixOn : 0);
 }
 
 int CMyeq::SendEqInOut(bool in) {
   UpdateModified();
-  if (m_local) return 1;
-  if (!Detected()) return Refused();
+  if (m_local || !Detected()) return 1;
   return SendNrpn(kParamEqInOut, in ? kEqIn : kEqOut);
 }
 
@@ -275,18 +278,16 @@ void CMyeq::ReadBack() {
   NotifyHost(0);
 }
 
-int CMyeq::Refused() {
-  if (m_local) return 0;
-  _log(128, "CMyeq: the unit is lost, the edit goes\n");
+// Found lost: the edits sent that the unit never read back go, the model is the one last read from it
+// again (in the access mode chosen) and the windows show it. A unit never found leaves the model as
+// the user made it.
+void CMyeq::UnitLost() {
+  if (!Detected()) return;
+  m_unitType = 255;
+  _log(128, "CMyeq: the unit is lost, the edits it did not read back go\n");
   const int access = m_model.access;
   m_model = m_unitModel;
   m_model.access = access;
   UpdateModified();
   RefreshPanels();
-  return 0;
-}
-
-void CMyeq::UnitLost() {
-  m_unitType = 255;
-  Refused();
 }

@@ -65,9 +65,9 @@ TEST_F(VariantHost, ConfiguredDeviceIsIdentifiedReadEditedRecalledLostAndFound) 
   eq->Close();
 }
 
-// While the processor is lost a filter edit from the graph and a store are refused: nothing but
-// requests goes out, the filter shows the processor's gain and the store names nothing.
-TEST_F(VariantHost, AnEditOrAStoreWhileTheProcessorIsLostIsNotShownAsDone) {
+// While the processor is lost a filter edit from the graph is the user's: the model keeps it and
+// nothing goes out; a store is refused aloud and names nothing.
+TEST_F(VariantHost, AnEditWhileTheProcessorIsLostStaysAndAStoreIsRefused) {
   ASSERT_EQ(eq->Open("Rack", "Low"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000, 1000));
@@ -78,10 +78,11 @@ TEST_F(VariantHost, AnEditOrAStoreWhileTheProcessorIsLostIsNotShownAsDone) {
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
   EXPECT_LE(GetTickCount() - stopped, 20000u);
   unit.ClearReceived();
-  device->SetGain(0, before - 4 * L().gain.step);
-  Run(500);
+  EXPECT_EQ(device->SetGain(0, before - 4 * L().gain.step), S_OK);
+  Run(10000);
   ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
-  EXPECT_FLOAT_EQ(gain, before);
+  EXPECT_FLOAT_EQ(gain, before - 4 * L().gain.step);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("[No Device Found]"), std::string::npos) << eq->GetTitleText();
   StoreRefusedFromBar("2", "TEST2", std::string("Program 2 could not be stored: the ") + kBuild.names.shortName +
                                         " does not answer.");
   Run(500);

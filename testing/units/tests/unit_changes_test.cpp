@@ -90,6 +90,9 @@ TEST(UnitChanges, MidiUnitsNameTheParameterAndItsValue) {
       // 280: NRPN 88 is the low edge's slope of output A on the Left; index 2 is 24 dB/oct.
       {"280 edge slope", [] { kaunits::JblUnit u; return LastChanges(u, Nrpn(88, 2, 0)); },
        {"Left A: low edge slope = 2 (24 dB/oct)"}},
+      // 280: NRPN 69 is the Left's Mono Lo, a check box in the window: 64 on, 0 off.
+      {"280 Mono Lo on", [] { kaunits::JblUnit u; return LastChanges(u, Nrpn(69, 64, 0)); }, {"Mono Lo: on"}},
+      {"280 Mono Lo off", [] { kaunits::JblUnit u; return LastChanges(u, Nrpn(69, 0, 0)); }, {"Mono Lo: off"}},
       {"280 program change", [] {
          kaunits::JblUnit u;
          u.Memory(5) = kaunits::JblUnit::MakeProgram("LIVE", 100);

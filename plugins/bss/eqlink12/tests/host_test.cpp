@@ -157,10 +157,10 @@ TEST_F(HostEndToEnd, PanelInAHostsBarShowsTheChannelAndRoutesItsCommands) {
   DestroyWindow(bar);
 }
 
-// A delay applied in System Control that the unit never read back goes when the unit is found lost,
-// and one applied while it is lost is refused: the field shows the unit's delay again and nothing
-// goes out. A store while it is lost is refused aloud and names nothing.
-TEST_F(HostEndToEnd, ADelayOrAStoreForAStoppedUnitIsNotShownAsDone) {
+// A delay applied in System Control that the unit never read back goes when the unit is found lost.
+// One applied while it is lost is the user's: the field and the model keep it, nothing goes out, and
+// the headline says no device is found. A store while it is lost is refused aloud and names nothing.
+TEST_F(HostEndToEnd, ADelayTheStoppedUnitNeverTookGoesOneAppliedAfterStaysAndAStoreIsRefused) {
   ASSERT_EQ(eq->Open("Rack", "Left Top"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
@@ -174,12 +174,21 @@ TEST_F(HostEndToEnd, ADelayOrAStoreForAStoppedUnitIsNotShownAsDone) {
   katesting::PressButton(window, 3);
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 30000));
   EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(window, 1328) == delay; }));
+  EXPECT_NE(std::string(eq->GetTitleText()).find("[No Device Found]"), std::string::npos) << eq->GetTitleText();
 
   unit.ClearReceived();
   katesting::SetItemText(window, 1328, "9");
   katesting::PressButton(window, 3);
   Run(500);
-  EXPECT_EQ(katesting::ItemText(window, 1328), delay);
+  const std::string applied = katesting::ItemText(window, 1328);
+  EXPECT_NE(applied, delay);
+  Run(10000);
+  EXPECT_EQ(katesting::ItemText(window, 1328), applied);
+  device->CloseSystemControl();
+  ASSERT_EQ(device->OpenSystemControl(), S_OK);  // filled from the model again
+  window = katesting::WindowWith(nullptr, 1328);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(katesting::ItemText(window, 1328), applied);
   device->CloseSystemControl();
 
   StoreRefusedFromBar("2", "TEST2", "Program 2 could not be stored: the DMS 1 does not answer.");

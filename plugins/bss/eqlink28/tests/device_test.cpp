@@ -13,8 +13,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "CMyeq.h"
+#include "program_file.h"
 #include "jbl_rig.h"
 #include "value_tables.h"
 
@@ -193,6 +195,77 @@ TEST_F(JblDevice, ProgramFilesStoreRecallAndRefuse) {
   }
   device->GetGain(&gain, 0);
   EXPECT_FLOAT_EQ(gain, -4.5f);
+}
+
+// No unit found: the model is the user's. Edits from the graph, the panel and System Control change
+// it (the slots answer as with a unit), send nothing and stay through the unanswered polls; a program
+// file fills it and its dump still goes out; a program stored or recalled on the unit is refused
+// aloud. Found, the unit's program is read whole.
+TEST_F(JblDevice, WithNoUnitFoundTheModelIsTheUsersUntilTheUnitIsRead) {
+  unit.SetSilent(true);
+  ASSERT_EQ(device->Open("MIDI 1", 0, nullptr), S_OK);
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), -1);
+  const auto image = [](const kaunits::JblImage& bytes) {
+    jbl::Image out;
+    std::memcpy(out.bytes, bytes.data(), sizeof out.bytes);
+    return out;
+  };
+  const std::string path = (folder / "show.eqp").string();
+  const jbl::Image show = image(kaunits::JblUnit::MakeProgram("SHOW", 90));
+  const std::vector<uint8_t> file = jbl::WriteProgramFile(show, "eqlink28", "");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                              static_cast<std::streamsize>(file.size()));
+  unit.ClearReceived();
+  ASSERT_EQ(device->RecallFromFile(path), 1);
+  EXPECT_TRUE(device->Current() == show);
+  EXPECT_FALSE(device->Modified());
+  ASSERT_FALSE(unit.Received().empty());
+  EXPECT_EQ(unit.Received()[0].size(), 553u);  // the dump
+
+  const struct {
+    const char* what;
+    std::function<int()> edit;
+  } edits[] = {
+      {"filter gain", [&] { return device->SetGain(0, -6.0f); }},
+      {"edge step", [&] { return device->StepFreq(17, 1); }},
+      {"bandwidth", [&] { return device->SetBandwidth(1, 1.0f); }},
+      {"output gain", [&] { return device->SetOutputGain(-3.0f); }},
+      {"panel mute", [&] { return device->ToggleMute(0), 0; }},
+      {"System Control limit and Mono Lo", [&] {
+         jbl::SideControls side = device->ReadSide(0);
+         side.outputs[0].limitDbu = 4.0;
+         side.monoLo = !side.monoLo;
+         device->sendChanges(0, side);
+         return 0;
+       }},
+  };
+  unit.ClearReceived();
+  for (const auto& e : edits) {
+    const jbl::Image before = device->Current();
+    EXPECT_EQ(e.edit(), S_OK) << e.what;
+    EXPECT_FALSE(device->Current() == before) << e.what;
+  }
+  EXPECT_EQ(device->SendFilter(0), -1);
+  EXPECT_TRUE(device->Modified());
+  const jbl::Image edited = device->Current();
+  Run(20000);
+  EXPECT_TRUE(device->Current() == edited);
+
+  const uint8_t codes[8] = {'T', 'E', 'S', 'T', '2', 0x40, 0x40, 0x40};
+  EXPECT_FALSE(device->StoreMemory(2, codes));
+  EXPECT_FALSE(device->RecallMemory(3));
+  ASSERT_GE(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[host.messages.size() - 2], "Program 2 could not be stored: the eqlink28 does not answer.");
+  EXPECT_EQ(host.messages.back(), "Program 3 could not be recalled: the eqlink28 does not answer.");
+  EXPECT_TRUE(device->Current() == edited);
+  for (const std::vector<uint8_t>& message : unit.Received())
+    EXPECT_TRUE(message.size() == 8 && message[0] == 0xF0) << "not a request: " << message.size();
+
+  unit.SetSilent(false);
+  Run(8000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  EXPECT_TRUE(device->Current() == image(unit.Edit()));
 }
 
 TEST_F(JblDevice, LockedFiltersRefuseEdits) {

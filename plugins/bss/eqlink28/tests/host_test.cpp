@@ -277,9 +277,10 @@ TEST_F(JblHost, AboutNamesTheBuildAndTheUnitItFound) {
   EXPECT_EQ(seen[2], "FDS-388 Version 1.02");
 }
 
-// While the unit is lost a filter edit, a System Control value and a store are refused: nothing but
-// requests goes out, the values shown stay the unit's and the store names nothing.
-TEST_F(JblHost, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+// A limiter the unit never read back goes when it is found lost. While it is lost a filter edit and
+// a System Control value are the user's: the model and the window keep them and nothing but requests
+// goes out; a store on the unit is refused aloud and names nothing.
+TEST_F(JblHost, EditsWhileTheUnitIsLostStayAndAStoreOnItIsRefused) {
   Start(kJbl);
   ASSERT_EQ(eq->Open("Rack", "Left B"), 1);
   IEqDevice* device = Device();
@@ -301,20 +302,25 @@ TEST_F(JblHost, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
   EXPECT_TRUE(RunUntil([&] { return katesting::ItemText(dialog, 1429) == limit; }));
 
   unit.ClearReceived();
-  EXPECT_EQ(device->SetGain(2, gain - 6.0f), -1);
-  EXPECT_EQ(device->StepGain(2, 1), -1);
+  EXPECT_EQ(device->SetGain(2, gain - 6.0f), S_OK);
+  EXPECT_EQ(device->StepGain(2, 1), S_OK);
   katesting::SetItemText(dialog, 1429, "4");
   katesting::PressButton(dialog, 3);
   Run(500);
+  const std::string applied = katesting::ItemText(dialog, 1429);
+  EXPECT_NE(applied, limit);
+  Run(10000);
   float now = 0;
   ASSERT_EQ(device->GetGain(&now, 2), S_OK);
-  EXPECT_FLOAT_EQ(now, gain);
-  EXPECT_EQ(katesting::ItemText(dialog, 1429), limit);
+  EXPECT_FLOAT_EQ(now, gain - 5.5f);
+  EXPECT_EQ(katesting::ItemText(dialog, 1429), applied);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("[No Device Found]"), std::string::npos) << eq->GetTitleText();
   device->CloseSystemControl();
 
   StoreRefusedFromBar("2", "TEST2", "Program 2 could not be stored: the eqlink28 does not answer.");
   Run(500);
   EXPECT_EQ(std::string(eq->GetTitleText()).find("TEST2"), std::string::npos) << eq->GetTitleText();
+
   for (const std::vector<uint8_t>& message : unit.Received())
     EXPECT_TRUE(message.size() == 8 && message[0] == 0xF0) << "not a request: " << message.size();
   eq->Close();

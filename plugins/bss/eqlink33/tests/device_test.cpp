@@ -11,6 +11,7 @@
 #include <win32/controls.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "CMyeq.h"
@@ -231,6 +232,67 @@ TEST_F(VaricurveDevice, ProgramFilesLoadIntoTheirChannelsAndAreSentWhole) {
                     "channel file.",
                 "\"" + Path("kt.eqp") + "\" is not a Varicurve file.",
                 "Program requires \"Stereo\" access mode, and this is a \"Mono\" mode device."}));
+}
+
+// No unit found: the model is the user's. Filter, output-gain and peak-fix edits change it and send
+// nothing (the filter slots answer as SendFilter does, -1); they stay through the unanswered polls; a
+// file recalled fills the model and names it; a program stored or recalled on the unit is refused
+// aloud. Found, the unit's settings are read whole.
+TEST_F(VaricurveDevice, WithNoUnitFoundTheModelIsTheUsersUntilTheUnitIsRead) {
+  const auto same = [](const Model& a, const Model& b) {
+    for (int h = 0; h < kFilters; ++h)
+      if (a.records[h].freq != b.records[h].freq || a.records[h].bandwidth != b.records[h].bandwidth ||
+          a.records[h].gain != b.records[h].gain)
+        return false;
+    return a.outputGain[0] == b.outputGain[0] && a.outputGain[1] == b.outputGain[1] &&
+           a.peakFix[0] == b.peakFix[0] && a.peakFix[1] == b.peakFix[1];
+  };
+  unit.SetSilent(true);
+  ASSERT_EQ(device->Open("MIDI 1", 2, nullptr), S_OK);  // Linked
+  device->RequestId();
+  Run(1000);
+  ASSERT_EQ(device->IsDetected(), -1);
+  const struct {
+    const char* what;
+    std::function<HRESULT()> edit;
+    HRESULT result;
+  } edits[] = {
+      {"linked gain", [&] { return device->SetGain(0, 4.0f); }, -1},
+      {"frequency step", [&] { return device->StepFreq(7, 1); }, -1},
+      {"bandwidth", [&] { return device->SetBandwidth(2, 1.0f); }, -1},
+      {"output gain", [&] { return device->SetOutputGain(-2.0f), S_OK; }, S_OK},
+      {"peak fix", [&] { return device->TogglePeakFix(), S_OK; }, S_OK},
+  };
+  for (const auto& e : edits) {
+    const Model before = device->Model();
+    EXPECT_EQ(e.edit(), e.result) << e.what;
+    EXPECT_FALSE(same(device->Model(), before)) << e.what;
+  }
+  EXPECT_EQ(GainIndex(6), GainIndex(0));  // the partner moved along
+  const Model edited = device->Model();
+  Run(20000);
+  EXPECT_TRUE(same(device->Model(), edited));
+
+  ASSERT_EQ(device->StoreToFile(Path("home.eqp"), "Home", kStoreBoth), 1);
+  device->SetGain(0, -3.0f);
+  ASSERT_EQ(device->RecallFromFile(Path("home.eqp"), kStoreBoth), 1);
+  EXPECT_TRUE(same(device->Model(), edited));
+  EXPECT_EQ(device->CurrentProgramName(), "Home");
+  EXPECT_FALSE(device->Modified());
+
+  EXPECT_EQ(device->RecallOnUnit(3), 0);
+  EXPECT_EQ(device->StoreOnUnit(4), 0);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{
+                               "Program 3 could not be recalled: the FCS-920/926 does not answer.",
+                               "Program 4 could not be stored: the FCS-920/926 does not answer."}));
+  EXPECT_EQ(device->CurrentProgramName(), "Home");
+  for (const auto& m : unit.Received()) EXPECT_TRUE(m.size() == 8 && m[0] == 0xF0) << "not a request";
+
+  unit.SetSilent(false);
+  Run(8000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  EXPECT_EQ(GainIndex(0), unit.Active().channel[0].gain[0]);
+  EXPECT_NE(GainIndex(0), edited.records[0].gain);
 }
 
 class VaricurvePanel : public VaricurveDevice {

@@ -87,16 +87,41 @@ TEST_F(VaricurveHost, DetectsReadsBothChannelsEditsLinkedAndLosesTheUnit) {
   Run(2 * 4000);
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1 && device->IsProgramPending() == S_OK; }, 20000, 4000));
-  // While it is lost an edit is refused and shows the unit's gain; a store is refused aloud.
+  // While it is lost an edit is the user's: the model keeps it (the slot answers as SendFilter does)
+  // and nothing goes out; a store or a recall on the unit is refused aloud and names nothing.
   unit.ClearReceived();
   EXPECT_EQ(device->SetGain(0, 3.0f), -1);
+  Run(8000);
+  ASSERT_EQ(device->GetGain(&value, 0), S_OK);
+  EXPECT_FLOAT_EQ(value, 3.0f);
+  EXPECT_NE(std::string(eq->GetTitleText()).find("[No Device Found]"), std::string::npos) << eq->GetTitleText();
+  StoreRefusedFromBar("2", nullptr, "Program 2 could not be stored: the FCS-920/926 does not answer.", false);
+  {
+    katesting::ModalHandlers modals;
+    modals.on(IDD_VC_RECALL, [](HWND dialog) {
+      katesting::SetItemText(dialog, IDC_VC_PROGRAM, "3");
+      katesting::PressButton(dialog, IDC_VC_RECALL_DEVICE);
+      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+    });
+    HWND bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+    Notify(bar, ID_VC_RECALL, BN_CLICKED);
+    DestroyWindow(bar);
+  }
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Program 3 could not be recalled: the FCS-920/926 does not answer."),
+            services.messages.end());
+  Run(4000);
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("Program 3"), std::string::npos) << eq->GetTitleText();
+  EXPECT_TRUE(unit.Nrpns().empty());
+  for (const std::vector<uint8_t>& m : unit.Received())
+    EXPECT_FALSE(m.size() == 8 && m[5] == 0x02 && m[6] == 3) << "program 3 asked for";
+  // Found again, the unit's program is read whole.
+  unit.SetSilent(false);
+  EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000));
   ASSERT_EQ(device->GetGain(&value, 0), S_OK);
   EXPECT_FLOAT_EQ(value, -6.0f);
-  StoreRefusedFromBar("2", nullptr, "Program 2 could not be stored: the FCS-920/926 does not answer.", false);
-  EXPECT_TRUE(unit.Nrpns().empty());
-  unit.SetSilent(false);
-  Run(4000);
-  EXPECT_EQ(device->IsDetected(), S_OK);
   eq->Close();
 }
 
