@@ -96,19 +96,11 @@ TEST_F(VaricurveHost, DetectsReadsBothChannelsEditsLinkedAndLosesTheUnit) {
   EXPECT_FLOAT_EQ(value, 3.0f);
   EXPECT_NE(std::string(eq->GetTitleText()).find("[No Device Found]"), std::string::npos) << eq->GetTitleText();
   StoreRefusedFromBar("2", nullptr, "Program 2 could not be stored: the FCS-920/926 does not answer.", false);
-  {
-    katesting::ModalHandlers modals;
-    modals.on(IDD_VC_RECALL, [](HWND dialog) {
-      katesting::SetItemText(dialog, IDC_VC_PROGRAM, "3");
-      katesting::PressButton(dialog, IDC_VC_RECALL_DEVICE);
-      if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
-    });
-    HWND bar = MakeBar();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(device->SetDialogBar(bar), S_OK);
-    Notify(bar, ID_VC_RECALL, BN_CLICKED);
-    DestroyWindow(bar);
-  }
+  HWND bar = MakeBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(device->SetDialogBar(bar), S_OK);
+  RecallFromBar(bar, ID_VC_RECALL, IDC_VC_PROGRAM, IDC_VC_RECALL_DEVICE, "3");
+  DestroyWindow(bar);
   EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
                       "Program 3 could not be recalled: the FCS-920/926 does not answer."),
             services.messages.end());
