@@ -82,7 +82,11 @@ protected:
   void StopRequests() override { m_pollTimer = 0; }
   void ReadUnitProgram() override { ReadProgram(); }
   void CloseLink() override { m_comm.ClosePort(); }
-  void CopySnapshot() override { m_snapshot = m_image; }
+  // A program taken as stored (read, or a file) is what a later read is weighed against.
+  void CopySnapshot() override {
+    m_snapshot = m_image;
+    m_snapshotNeeded = false;
+  }
   bool DiffersFromSnapshot() const override { return m_image != m_snapshot; }
 
 private:

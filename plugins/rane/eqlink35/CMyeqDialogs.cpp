@@ -84,7 +84,7 @@ int CMyeq::RecallFromFile(const std::string& path, int) {
   if (!LoadProgramFile(path, kFileSize, kFileDeviceName, decode, &file)) return 0;
   const std::string nameBefore = m_programName;
   const rpe::Image snapshotBefore = m_snapshot;
-  const bool found = m_detected;
+  const bool neededBefore = m_snapshotNeeded, found = m_detected;
   m_image = file.image;
   TakeProgramName(path, file.comment);
   TakeSnapshot();
@@ -93,6 +93,7 @@ int CMyeq::RecallFromFile(const std::string& path, int) {
   if (WriteProgram() || !found || m_local) return 1;
   m_programName = nameBefore;
   m_snapshot = snapshotBefore;
+  m_snapshotNeeded = neededBefore;
   UpdateModified(true);
   ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
   return 0;

@@ -65,7 +65,11 @@ public:
   // The model.
   void ResetModel() override;
   void CloseLink() override { FreeBlocks(); }
-  void CopySnapshot() override { m_snapshot = m_image; }
+  // A program taken as stored (read, stored, or a file) is what a later read is weighed against.
+  void CopySnapshot() override {
+    m_snapshot = m_image;
+    m_snapshotNeeded = false;
+  }
   bool DiffersFromSnapshot() const override { return !(m_image == m_snapshot); }
   // A band to 0 dB; with send, written to the unit (0 when sent, else -1).
   int FlattenBand(int band, bool send);

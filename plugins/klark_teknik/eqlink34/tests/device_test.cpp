@@ -126,6 +126,9 @@ TEST_F(KtDevice, WithNoUnitFoundTheSettingsAreTheUsers) {
   ASSERT_EQ(device->IsDetected(), S_OK);
   device->GetGain(&gain, 20);
   EXPECT_FLOAT_EQ(gain, 8.0f);
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Home");
+  EXPECT_EQ(modified, 1);  // the unit holds other settings than the file's
   unit.SetSilent(true);
   EXPECT_EQ(device->SetGain(20, 0.0f), S_OK);
   Run(3 * 4000 + 1000);

@@ -361,6 +361,9 @@ TEST_F(RpeFiles, WithNoUnitFoundTheProgramIsTheUsers) {
   rig.Run(3500);
   EXPECT_EQ(device.IsDetected(), S_OK);
   EXPECT_EQ(device.Image(), unit.Working(0));
+  device.GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Hall");
+  EXPECT_EQ(modified, 1);  // the unit holds another program than the file's
 }
 
 // A program file for the unit found that stops answering on the way: refused aloud, the program is

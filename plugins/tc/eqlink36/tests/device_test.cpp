@@ -211,6 +211,9 @@ TEST_F(TcDevice, WithNoUnitFoundTheProgramIsTheUsers) {
   Run(CMyeq::kPollMs + CMyeq::kResponseMs + 200);
   EXPECT_EQ(device->IsDetected(), S_OK);
   EXPECT_EQ(device->Image()[3], 30);
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Hall");
+  EXPECT_EQ(modified, 1);  // the unit holds another program than the file's
 }
 
 TEST_F(TcDevice, PortTextsAndIdentity) {
