@@ -131,6 +131,7 @@ std::vector<uint8_t> DfrUnit::Answer(const std::vector<uint8_t>& m) {
   }
   if (m.size() < 9 || m[1] != 0x00 || m[2] != 0x01 || m[3] != 0x00 || m[4] != m_unitId) return {};
   m_received.push_back(m);
+  if (m_silent) return {};  // a cable pulled: what was sent is seen, nothing is taken
   const uint8_t command = m[6], parameter = m[7];
   switch (command) {
     case dfr::kRead: return DeviceMessage(dfr::kDataReply, parameter, &m_data[parameter]);

@@ -43,10 +43,11 @@ KtUnit::KtUnit(uint8_t address) : m_address(address) {
 std::vector<std::vector<uint8_t>> KtUnit::Handle(const uint8_t* bytes, size_t count) {
   m_received.emplace_back(bytes, bytes + count);
   std::vector<std::vector<uint8_t>> answers;
+  if (m_silent) return answers;  // a cable pulled: what was sent is seen, nothing is taken
   if (count < 8 || bytes[0] != 0xF0 || !HasKtHeader(bytes, count) || bytes[count - 1] != 0xF7) return answers;
   const uint8_t address = bytes[4], function = bytes[6];
   if (address == kAllUnits) {
-    if (function == kRenumber && !m_silent) answers.push_back(BuildMessage(0, kReplyRenumber, {0}));
+    if (function == kRenumber) answers.push_back(BuildMessage(0, kReplyRenumber, {0}));
     return answers;
   }
   if (address != m_address) return answers;
@@ -54,7 +55,7 @@ std::vector<std::vector<uint8_t>> KtUnit::Handle(const uint8_t* bytes, size_t co
     case kSelect:
       ++m_selections;
       m_changes.Add(m_received, "selected: settings read");
-      if (!m_silent) answers.push_back(EncodeDump(kReplyFullDump, m_image));
+      answers.push_back(EncodeDump(kReplyFullDump, m_image));
       break;
     case kSetParameter:
       if (count >= 10 && bytes[7] < 2 * kBlockSize) {
@@ -89,7 +90,7 @@ std::vector<std::vector<uint8_t>> KtUnit::Handle(const uint8_t* bytes, size_t co
       if (count >= 9 && bytes[7] >= 1 && bytes[7] <= kMemories) {
         std::memcpy(m_image.data(), m_memories[bytes[7] - 1].data(), kSettingsSize);
         m_changes.Add(m_received, MemoryText(bytes[7], m_names[bytes[7] - 1]) + " recalled");
-        if (!m_silent) answers.push_back(EncodeDump(kReplyMemoryDump, m_image));
+        answers.push_back(EncodeDump(kReplyMemoryDump, m_image));
       }
       break;
     default: break;

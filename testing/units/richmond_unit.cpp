@@ -83,14 +83,14 @@ std::vector<uint8_t> RichmondUnit::BandReply(int minor, int band) const {
 std::vector<std::vector<uint8_t>> RichmondUnit::Answer(const std::vector<uint8_t>& m) {
   if (m.size() < 4 || m[0] != 0xF0) return {};
   if (m[1] == 0x7F) {
-    if (m[2] == m_unitId || m[2] == 0x7F) ShowControl(m);
+    if (!m_silent && (m[2] == m_unitId || m[2] == 0x7F)) ShowControl(m);
     return {};
   }
   if (m.size() < 9 || m[1] != 0x00 || m[2] != 0x00 || m[3] != 0x40 || m[4] != 0x02) return {};
   if (m[5] != m_unitId && m[5] != 0x7F) return {};
   const uint8_t command = m[7];
   if (command == kCmdSetCoefficients) {
-    LoadBand(m);
+    if (!m_silent) LoadBand(m);
     return {};
   }
   ++m_queries;

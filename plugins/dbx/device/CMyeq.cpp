@@ -145,16 +145,16 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
   return S_OK;
 }
 HRESULT CMyeq::SetFreq(LONG handle, float frequency) {
-  return Edited(m_model.SetFreq(HandleOf(handle), FloatText(frequency)));
+  return m_model.SetFreq(HandleOf(handle), FloatText(frequency)) ? S_OK : -1;
 }
-HRESULT CMyeq::SetGain(LONG handle, float gain) { return Edited(m_model.SetGain(HandleOf(handle), FloatText(gain))); }
+HRESULT CMyeq::SetGain(LONG handle, float gain) { return m_model.SetGain(HandleOf(handle), FloatText(gain)) ? S_OK : -1; }
 HRESULT CMyeq::SetBandwidth(LONG handle, float bandwidth) {
-  return Edited(m_model.SetBandwidth(HandleOf(handle), FloatText(bandwidth)));
+  return m_model.SetBandwidth(HandleOf(handle), FloatText(bandwidth)) ? S_OK : -1;
 }
-HRESULT CMyeq::StepFreq(LONG handle, LONG up) { return Edited(m_model.StepFreq(HandleOf(handle), up != 0)); }
-HRESULT CMyeq::StepGain(LONG handle, LONG up) { return Edited(m_model.StepGain(HandleOf(handle), up != 0)); }
+HRESULT CMyeq::StepFreq(LONG handle, LONG up) { return m_model.StepFreq(HandleOf(handle), up != 0) ? S_OK : -1; }
+HRESULT CMyeq::StepGain(LONG handle, LONG up) { return m_model.StepGain(HandleOf(handle), up != 0) ? S_OK : -1; }
 HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
-  return Edited(m_model.StepBandwidth(HandleOf(handle), up != 0));
+  return m_model.StepBandwidth(HandleOf(handle), up != 0) ? S_OK : -1;
 }
 
 HRESULT CMyeq::FlattenFilter(LONG handle) {
@@ -231,7 +231,6 @@ int CMyeq::RecallFromFile(const std::string& path) {
   Queue(113, 0, 0, "");
   std::memcpy(m_model.Image().Bytes(), image.Bytes(), kImageSize);
   m_model.Rebuild();
-  m_unitImage = m_model.Image();  // on its way to the unit: an edit refused later does not take it back
   m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
   Queue(118, m_model.Image().UsedBlocks(), 0, "");
@@ -252,11 +251,20 @@ void CMyeq::SaveValues(CConfig& config, const char* key) {
   config.SetCfgInt(key, "noloadsavewarn", m_noLoadSaveWarning);
 }
 
+bool CMyeq::RecallOnUnit(int index) {
+  if (Unanswered(index, "recalled")) return false;
+  RecallProgram(index);
+  return true;
+}
+
 bool CMyeq::StoreOnUnit(int index, const std::string& name) {
-  if (!m_local && !Online()) {
-    ShowMessage(plugin::UnansweredMemoryText("Memory", index + 1, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
-    return false;
-  }
+  if (Unanswered(index, "stored")) return false;
   StoreToMemory(index, name);
+  return true;
+}
+
+bool CMyeq::Unanswered(int index, const char* action) {
+  if (m_local || Online()) return false;
+  ShowMessage(plugin::UnansweredMemoryText("Memory", index + 1, action, m_identity.shortName), MB_ICONEXCLAMATION);
   return true;
 }

@@ -57,16 +57,12 @@ public:
   // IEqCrossover.
 
   // The link.
-  // The model's writes are the user's changes.
-  // While the unit is not online an edit is refused (31 only asks where the unit is): the model goes
-  // back to what is shown as the unit's at the next tick.
+  // The model's writes are the user's changes; while the unit is not online they wait in the queue,
+  // and the program shows itself changed at once.
   void QueueCommand(int command, int first, int second) override {
-    if (command != 31 && m_active && !m_local && !Online()) {
-      m_editRefused = true;
-      return;
-    }
     m_recallRead.Edited();
     Queue(command, first, second, "");
+    UpdateModified();
   }
   void Queue(int command, int first, int second, const std::string& text);
   void SendNextCommand(bool repeat);
@@ -134,7 +130,8 @@ public:
 
   const dbx::DeviceModel& Model() const { return m_model; }
   dbx::DeviceModel& EditModel() { return m_model; }
-  // A store on the unit: false (told why) when the unit is not online.
+  // A recall or store on the unit: false (told why) when the unit is not online.
+  bool RecallOnUnit(int index);
   bool StoreOnUnit(int index, const std::string& name);
   const std::deque<CommandNode>& Commands() const { return m_queue; }
   const std::string& StoredName(int index) const { return m_names[index]; }
@@ -171,6 +168,9 @@ private:
   // The command frame of the head, or empty when it has no layout or must wait.
   bool BuildPayload(const CommandNode& node, dbx::Command* command, bool* wait);
   bool IsQueued(int command, int block) const;
+  // A recall or store of memory index while the unit is not online: told (action "recalled" or
+  // "stored"), and true.
+  bool Unanswered(int index, const char* action);
   // The panel's controls in window (the bar or the EQ window) from the model.
   void FillPanel(HWND window) override;
   HRESULT SortedHandles(std::vector<EqFilterHandle>& list, EqFilterHandle** handles, DWORD* count);
@@ -217,12 +217,6 @@ private:
   bool m_modifiedAtHold = false;  // the modified mark when the host's notices were held
   std::vector<MinorDevice> m_configuredChannels;  // the list Configure hands back
   bool m_mutesKnown = false;  // 240: the unit reported its mutes since the last reset
-  // The program as the unit last answered it (the reset program while it is lost), and whether an edit
-  // was refused since the last tick.
-  dbx::ProgramImage m_unitImage;
-  bool m_editRefused = false;
-  void BackToUnitImage();
-  HRESULT Edited(bool done) const { return done && !m_editRefused ? S_OK : -1; }
   plugin::PanelSlot<dbx::CEqPanelDlg, dbx::CEqWindowDlg> m_panels{
       *this, {.bar = IDD_DBX_BAR, .window = IDD_DBX_EQ_WINDOW, .deviceList = IDC_DBX_EQ_DEVICE}};
 };

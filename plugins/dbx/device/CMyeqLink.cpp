@@ -185,7 +185,6 @@ HRESULT CMyeq::Connect(const char* config) {
   ParsePortDescription(config);
   ReopenSerial();
   ResetProgram();
-  m_unitImage = m_model.Image();  // what is shown while the unit is lost
   const bool was = m_answered;
   m_answered = false;
   NotifyHost(was ? 1 : 0);
@@ -213,7 +212,6 @@ void CMyeq::LinkLost() {
   if (Is480()) SetOffline();
   else m_connectState = 0;
   ResetProgram();
-  m_unitImage = m_model.Image();  // what is shown while the unit is lost
   const bool was = m_answered;
   m_answered = false;
   NotifyHost(was ? 1 : 0);
@@ -225,10 +223,6 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   const plugin::TickGuard tick(g_inTimer);
   if (!tick.Entered()) return S_OK;
   const int e = static_cast<int16_t>(elapsedMs & 0xFFFF);
-  if (m_editRefused) {
-    m_editRefused = false;
-    BackToUnitImage();
-  }
   m_idleTime += e;
   const bool online = Is480() ? m_online : m_connectState == 4;
   if (online && m_idleTime > kLostMs) {
@@ -381,17 +375,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
   return 1;
 }
 
-void CMyeq::BackToUnitImage() {
-  m_model.Image() = m_unitImage;
-  m_model.Rebuild();
-  UpdateModified();
-  NotifyHost(0);
-  ModelMoved();
-  UpdatePanel();
-}
-
 void CMyeq::DeviceAnswered() {
-  m_unitImage = m_model.Image();
   m_programPending = false;
   const bool was = m_answered;
   m_answered = true;

@@ -56,8 +56,7 @@ plugin::MemoryDialogCalls MemoryCalls(CMyeq& device, bool store) {
   c.onUnit = [&device, store](plugin::CMemoryTableDlg& dialog) {
     if (!device.Model().Traits().is480) device.PollSerial();
     if (store) return device.StoreOnUnit(dialog.Number(), dialog.Name());
-    device.RecallProgram(dialog.Number());
-    return true;
+    return device.RecallOnUnit(dialog.Number());
   };
   if (store) {
     c.onFile = [&device](int) { device.StoreToDisk(); };

@@ -198,6 +198,52 @@ TEST(Dbx240Device, LostAfterFiveQuietSecondsAndFoundWhenTheUnitAnnouncesItselfAg
   EXPECT_EQ(ids[2], 80);
 }
 
+// With no unit online a program of the unit is refused aloud and named nowhere, a program file fills
+// the model and is named, and an edit to it stays through the ticks; both wait in the queue and reach
+// the unit once it is online, before the read that follows.
+TEST(Dbx240Device, WithNoUnitOnlineTheModelIsTheUsersAndWaitsForTheUnit) {
+  DbxRig rig(1);
+  const std::string path = rig.registry.folder() + "/Stage.eqp";
+  std::vector<uint8_t> file = dbx::WriteProgramFile(rig.unit.Image(), "dbx eqlink01 240", "Stage");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(file.data()), static_cast<long>(file.size()));
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(rig.device->Open(rig.Config().c_str(), 0, nullptr), S_OK);
+  rig.Run(1000);
+  ASSERT_FALSE(rig.device->Online());
+
+  EXPECT_FALSE(rig.device->RecallOnUnit(1));
+  EXPECT_FALSE(rig.device->StoreOnUnit(1, "Loud"));
+  EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"Memory 2 could not be recalled: the dbx eqlink01 240 does not answer.",
+                                                         "Memory 2 could not be stored: the dbx eqlink01 240 does not answer."}));
+  EXPECT_EQ(rig.device->CurrentProgramName(), "<No Memory>");
+
+  ASSERT_EQ(rig.device->RecallFromFile(path), 1);
+  EXPECT_EQ(rig.device->CurrentProgramName(), "Stage");
+  rig.device->EditModel().ChooseSection(3);
+  ASSERT_EQ(rig.device->SetGain(2, -6.0f), S_OK);
+  rig.Run(7000);
+  float gain = 0;
+  ASSERT_EQ(rig.device->GetGain(&gain, 2), S_OK);
+  EXPECT_FLOAT_EQ(gain, -6.0f);
+  EXPECT_TRUE(rig.device->Modified());
+  EXPECT_FALSE(rig.device->Commands().empty());
+
+  rig.unit.Image().SetWord(2, 9, 30);
+  rig.unit.SetSilent(false);
+  rig.unit.ClearReceived();
+  rig.Hand([&] { rig.unit.Announce(); });
+  ASSERT_TRUE(rig.SettleRead());
+  const std::vector<int> ids = rig.unit.ReceivedIds();
+  ASSERT_GE(ids.size(), 2u);
+  EXPECT_EQ(ids[0], 3);  // the handshake
+  EXPECT_EQ(ids[1], 31);
+  EXPECT_EQ(rig.unit.Image().Word(2, 9), 12);  // the edit made with no unit, uploaded with the file
+  EXPECT_EQ(rig.device->IsDetected(), S_OK);
+  rig.device->EditModel().ChooseSection(3);
+  ASSERT_EQ(rig.device->GetGain(&gain, 2), S_OK);
+  EXPECT_FLOAT_EQ(gain, -6.0f);
+}
+
 TEST(Dbx240Device, ProgramFilesAreWrittenLoadedAndUploadedBlockByBlock) {
   DbxRig rig(1);
   ASSERT_TRUE(rig.OpenAndRead());

@@ -83,4 +83,8 @@ HRESULT CMyeq::SetMinorDevice(BYTE id) {
 
 bool CMyeq::DiffersFromSnapshot() const { return std::memcmp(m_snapshot, m_image.data(), kSettingsSize) != 0; }
 
-void CMyeq::CopySnapshot() { std::memcpy(m_snapshot, m_image.data(), kSettingsSize); }
+// Settings taken as stored (read, or a file) are what a later dump is weighed against.
+void CMyeq::CopySnapshot() {
+  std::memcpy(m_snapshot, m_image.data(), kSettingsSize);
+  m_snapshotNeeded = false;
+}

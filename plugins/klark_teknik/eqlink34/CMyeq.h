@@ -61,8 +61,8 @@ public:
   int SendBypass();
   int RecallUnitMemory(int memory);
   int StoreUnitMemory(int memory);
-  int RecallOnUnit(int memory) override { return RecallUnitMemory(memory); }
-  // A store the unit cannot take (it is lost) is refused aloud.
+  // A recall or store the unit cannot take (it is not detected) is refused aloud.
+  int RecallOnUnit(int memory) override;
   int StoreOnUnit(int memory) override;
 
   // The open dialog previews a file with its kind (one channel or both).
@@ -104,11 +104,11 @@ private:
   HRESULT SendHandle(int handle);
   void MarkProgramPending();
   void TakeMessage(const uint8_t* message, size_t size) override;
-  // Lost: the edits it never read back go.
+  // Lost: what was sent since its last dump goes, the image is that dump again and the windows show it.
   void UnitLost() override;
-  // An edit that cannot go out (the unit is lost) goes: the image is the unit's last dump again and
-  // the windows show it; 0.
-  int Refused();
+  // The dialogs' recall or store of memory through send, refused aloud (action: "recalled", "stored")
+  // when the unit cannot take it; 1 sent.
+  int OnUnit(int memory, const char* action, int (CMyeq::*send)(int));
   void TakeDump(const uint8_t* message, size_t size);
   // While linked, the other channel's byte moves by the same number of dB (value of index), re-indexed.
   void FollowGain(int byte, int oldIndex, float (*valueOf)(int), int (*toIndex)(float));

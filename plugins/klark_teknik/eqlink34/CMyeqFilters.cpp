@@ -145,7 +145,7 @@ HRESULT CMyeq::SendFilter(LONG handle) {
 
 HRESULT CMyeq::SendHandle(int h) {
   UpdateModified();
-  if (!Writable()) return Refused(), -1;
+  if (!Writable()) return -1;
   const bool both = Linked();
   int sent = 0;
   if (IsFader(h)) sent = SendFaders(both);

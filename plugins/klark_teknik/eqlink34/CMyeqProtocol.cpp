@@ -89,7 +89,7 @@ int CMyeq::SendParameter(int parameter, int value) {
 
 int CMyeq::SendFaders(bool both) {
   _log(128, "CMyeq::SendFaders\n");
-  if (!Writable()) return Refused();
+  if (!Writable()) return 0;
   for (int c = 0; c < 2; ++c)
     if (c == Current() || both) Send(FaderBlock(m_address, m_image, c));
   UpdateModified();
@@ -107,7 +107,7 @@ void ForChannels(int current, bool both, Write write) {
 
 int CMyeq::SendHipass(bool both) {
   _log(128, "CMyeq::SendHipass\n");
-  if (!Writable()) return Refused();
+  if (!Writable()) return 0;
   ForChannels(Current(), both, [&](int block) { SendParameter(block + kHighPass, m_image[block + kHighPass]); });
   UpdateModified();
   return 1;
@@ -115,7 +115,7 @@ int CMyeq::SendHipass(bool both) {
 
 int CMyeq::SendLopass(bool both) {
   _log(128, "CMyeq::SendLopass\n");
-  if (!Writable()) return Refused();
+  if (!Writable()) return 0;
   ForChannels(Current(), both, [&](int block) { SendParameter(block + kLowPass, m_image[block + kLowPass]); });
   UpdateModified();
   return 1;
@@ -123,7 +123,7 @@ int CMyeq::SendLopass(bool both) {
 
 int CMyeq::SendNotch(int which, bool both) {
   _log(128, "CMyeq::SendNotch, notch=%d bBoth=%d\n", which, both ? 1 : 0);
-  if (!Writable()) return Refused();
+  if (!Writable()) return 0;
   ForChannels(Current(), both, [&](int block) {
     for (int n = 1; n <= 2; ++n) {
       if (which != 0 && which != n) continue;
@@ -138,7 +138,7 @@ int CMyeq::SendNotch(int which, bool both) {
 
 int CMyeq::SendGain(bool both) {
   _log(128, "CMyeq::SendGain, bBoth=%d\n", both ? 1 : 0);
-  if (!Writable()) return Refused();
+  if (!Writable()) return 0;
   ForChannels(Current(), both, [&](int block) { SendParameter(block + kOutputGain, m_image[block + kOutputGain]); });
   UpdateModified();
   return 1;
@@ -146,7 +146,7 @@ int CMyeq::SendGain(bool both) {
 
 int CMyeq::SendStatus(bool both) {
   _log(128, "CMyeq::SendStatus, bBoth=%d\n", both ? 1 : 0);
-  if (!Writable()) return Refused();
+  if (!Writable()) return 0;
   ForChannels(Current(), both, [&](int block) { SendParameter(block + kStatus, m_image[block + kStatus]); });
   UpdateModified();
   return 1;
@@ -161,16 +161,16 @@ int CMyeq::SendAll() {
 
 int CMyeq::SendBypass() {
   _log(128, "CMyeq::SendBypass\n");
-  if (!Writable()) return Refused();
+  if (!Writable()) return 0;
   UpdateModified();
   return Send(BuildMessage(m_address, kBypassBits, {static_cast<uint8_t>(m_image[kBypass] & 0x03)})) ? 1 : 0;
 }
 
 int CMyeq::RecallUnitMemory(int memory) {
   if (memory < 1 || memory > kMemories) return 0;
-  m_snapshotNeeded = true;
   _log(128, "CMyeq::MemoryRecall\n");
-  if (!Writable()) return Refused();
+  if (!Writable()) return 0;
+  m_snapshotNeeded = true;  // the recalled memory's dump becomes the reference
   return Send(BuildMessage(m_address, kRecallMemory, {static_cast<uint8_t>(memory)})) ? 1 : 0;
 }
 
@@ -226,23 +226,24 @@ void CMyeq::TakeDump(const uint8_t* message, size_t size) {
   NotifyHost(full && !wasDetected ? 1 : 0);
 }
 
-int CMyeq::StoreOnUnit(int memory) {
-  if (StoreUnitMemory(memory)) return 1;
-  if (!m_local && memory >= 1 && memory <= kMemories)
-    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
-  return 0;
-}
+int CMyeq::RecallOnUnit(int memory) { return OnUnit(memory, "recalled", &CMyeq::RecallUnitMemory); }
 
-int CMyeq::Refused() {
-  if (m_local) return 0;
-  _log(128, "CMyeq: the unit is lost, the edit goes\n");
-  m_image = m_unitImage;
-  UpdateModified();
-  RefreshPanels();
+int CMyeq::StoreOnUnit(int memory) { return OnUnit(memory, "stored", &CMyeq::StoreUnitMemory); }
+
+int CMyeq::OnUnit(int memory, const char* action, int (CMyeq::*send)(int)) {
+  if ((this->*send)(memory)) return 1;
+  if (!m_local && memory >= 1 && memory <= kMemories)
+    ShowMessage(plugin::UnansweredMemoryText("Memory", memory, action, m_identity.shortName), MB_ICONEXCLAMATION);
   return 0;
 }
 
 void CMyeq::UnitLost() {
+  const bool wasDetected = m_detected;
   m_detected = false;
-  Refused();
+  // What it did not send back in a dump goes; edits made while it was not detected stay.
+  if (!wasDetected || m_local) return;
+  _log(128, "CMyeq: the unit is lost, the image is its last dump again\n");
+  m_image = m_unitImage;
+  UpdateModified();
+  RefreshPanels();
 }

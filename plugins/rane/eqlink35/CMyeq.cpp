@@ -137,14 +137,16 @@ int CMyeq::ReadProgram() {
 }
 
 int CMyeq::WriteProgram() {
-  if (!m_comm.sendMessage(kWrite, 0)) return Refused();
+  const bool found = m_detected;
+  if (!m_comm.sendMessage(kWrite, 0)) return found ? Refused() : 0;
   m_unitImage = m_image;  // the unit acknowledged the program
   m_pollTimer = 250;
   return 1;
 }
 
 int CMyeq::SendMute() {
-  if (!m_comm.sendMessage(m_image[kMute] ? kMuteOn : kMuteOff, 0)) return Refused();
+  const bool found = m_detected;
+  if (!m_comm.sendMessage(m_image[kMute] ? kMuteOn : kMuteOff, 0)) return found ? Refused() : 0;
   m_unitImage[kMute] = m_image[kMute];
   m_pollTimer = 250;
   return 1;
@@ -163,16 +165,20 @@ int CMyeq::StoreProgram(int program) {
   return RecallProgram(program);
 }
 
-int CMyeq::StoreOnUnit(int program) {
-  if (StoreProgram(program)) return 1;
+int CMyeq::RecallOnUnit(int program) { return OnUnit(program, "recalled", &CMyeq::RecallProgram); }
+
+int CMyeq::StoreOnUnit(int program) { return OnUnit(program, "stored", &CMyeq::StoreProgram); }
+
+int CMyeq::OnUnit(int program, const char* action, int (CMyeq::*exchange)(int)) {
+  if ((m_detected || m_local) && (this->*exchange)(program)) return 1;
   if (program >= 1 && program <= kMemories)
-    ShowMessage(plugin::UnansweredMemoryText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
+    ShowMessage(plugin::UnansweredMemoryText("Program", program, action, m_identity.shortName), MB_ICONEXCLAMATION);
   return 0;
 }
 
 int CMyeq::Refused() {
   if (m_local) return 0;
-  _log(128, "CMyeq: the unit did not take the edit, it goes\n");
+  _log(128, "CMyeq: the unit did not take what was sent, the program is the unit's again\n");
   m_image = m_unitImage;
   UpdateModified();
   RefreshPanels();

@@ -60,8 +60,8 @@ public:
   int SendMute();
   int RecallProgram(int program);
   int StoreProgram(int program);
-  int RecallOnUnit(int program) override { return RecallProgram(program); }
-  // A store the unit cannot take (it does not answer) is refused aloud.
+  // A recall or store while the unit is not detected, or one it does not answer, is refused aloud.
+  int RecallOnUnit(int program) override;
   int StoreOnUnit(int program) override;
 
   // Files carry no channel.
@@ -82,7 +82,11 @@ protected:
   void StopRequests() override { m_pollTimer = 0; }
   void ReadUnitProgram() override { ReadProgram(); }
   void CloseLink() override { m_comm.ClosePort(); }
-  void CopySnapshot() override { m_snapshot = m_image; }
+  // A program taken as stored (read, or a file) is what a later read is weighed against.
+  void CopySnapshot() override {
+    m_snapshot = m_image;
+    m_snapshotNeeded = false;
+  }
   bool DiffersFromSnapshot() const override { return m_image != m_snapshot; }
 
 private:
@@ -103,9 +107,13 @@ private:
 
   rpe::Image m_image = rpe::DefaultImage();
   rpe::Image m_unitImage = rpe::DefaultImage();  // the channel's program as last read from the unit
-  // An edit that did not reach the unit (it does not answer) goes: the program is the unit's again and
-  // the windows show it; 0.
+  // What was sent to a unit found and did not reach it (it stopped answering, or refused it) goes: the
+  // program is the unit's again and the windows show it; 0. While the unit is not detected an edit
+  // stays in the program and nothing goes back.
   int Refused();
+  // The dialogs' recall or store of program by exchange, refused aloud (action: "recalled", "stored")
+  // when the unit is not detected or does not answer; 1 done.
+  int OnUnit(int program, const char* action, int (CMyeq::*exchange)(int));
   rpe::Image m_snapshot = rpe::DefaultImage();
   bool m_snapshotNeeded = true;
   CRpeComm m_comm{this};

@@ -8,6 +8,7 @@
 #include <eqp_header.h>
 #include <serial_config_dlg.h>
 #include <tqlog.h>
+#include <unanswered_memory.h>
 
 #include <cstdio>
 
@@ -81,11 +82,21 @@ int CMyeq::RecallFromFile(const std::string& path, int) {
     return DecodeProgramFile(bytes, size, into) == FileCheck::kOk;
   };
   if (!LoadProgramFile(path, kFileSize, kFileDeviceName, decode, &file)) return 0;
+  const std::string nameBefore = m_programName;
+  const rpe::Image snapshotBefore = m_snapshot;
+  const bool neededBefore = m_snapshotNeeded, found = m_detected;
   m_image = file.image;
   TakeProgramName(path, file.comment);
   TakeSnapshot();
-  WriteProgram();
-  return 1;
+  // With no unit detected the program is kept to be edited or stored; a unit found that does not take
+  // it has the program back as it holds it, and the file is not named.
+  if (WriteProgram() || !found || m_local) return 1;
+  m_programName = nameBefore;
+  m_snapshot = snapshotBefore;
+  m_snapshotNeeded = neededBefore;
+  UpdateModified(true);
+  ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
+  return 0;
 }
 
 plugin::EqpDialogStyle CMyeq::FileDialogs() const { return uniteq::PreviewStyle<kFileSize, &PreviewProgramFile>(); }

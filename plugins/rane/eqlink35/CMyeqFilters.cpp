@@ -64,8 +64,8 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 }
 
 HRESULT CMyeq::SendFilter(LONG handle) {
-  if (!IsHandle(handle) || m_local) return -1;
-  if (!m_detected) return Refused(), -1;  // a unit that does not answer takes nothing
+  // A unit not detected is sent nothing: the edit stays in the program until the unit is read again.
+  if (!IsHandle(handle) || m_local || !m_detected) return -1;
   UpdateModified();
   return WriteProgram() ? S_OK : -1;
 }

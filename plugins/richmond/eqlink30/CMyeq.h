@@ -145,9 +145,9 @@ protected:
 private:
   bool SendBytes(const std::vector<uint8_t>& message);
   void Complete();
-  // Edits the unit did not take (it was lost before it answered again, or they were refused while it
-  // was lost) go: the model is the one of the unit's last answer again (the selections kept), and
-  // every window shows it.
+  // The unit found lost: the edits it did not answer since go, the model is the one of the unit's last
+  // answer again (the selections kept), and every window shows it. Edits made while it is not
+  // detected stay until it is read again.
   void BackToUnitModel();
   richmond::RichmondFilter* Band(LONG handle);
   // Stores through set (with the search) and sends the band; -1 beyond the count.
@@ -158,8 +158,6 @@ private:
   richmond::RichmondModel m_snapshot;
   // The model as it stood at the unit's last answer.
   richmond::RichmondModel m_unitModel;
-  // An edit was refused while the unit was lost: the model goes back at the next tick.
-  bool m_editRefused = false;
 
   int m_unitId = 1;
   int m_responseTimer = 0;

@@ -59,11 +59,8 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 
 HRESULT CMyeq::SendFilter(LONG handle) {
   const int h = HandleOf(handle);
-  if (!Band(handle)) return -1;
-  if (!m_detected || m_local) {
-    if (m_active && !m_local) m_editRefused = true;  // a unit that is lost takes nothing
-    return -1;
-  }
+  // A unit not detected is sent no filter: the edit stays in the model until the unit is read again.
+  if (!m_detected || m_local || !Band(handle)) return -1;
   QueueMessage(kSetCoefficients, CurrentNumber(), h, CurrentIsInput());
   return S_OK;
 }
@@ -75,7 +72,7 @@ HRESULT CMyeq::EditBand(LONG handle, Set set) {
   set(f);
   SendFilter(handle);
   UpdateModified();
-  return m_editRefused ? -1 : S_OK;
+  return S_OK;
 }
 
 HRESULT CMyeq::SetFreq(LONG handle, float frequency) {

@@ -14,11 +14,6 @@
 using namespace richmond;
 
 void CMyeq::QueueMessage(int type, int channel, int band, bool input) {
-  if (!IsQuery(type) && m_active && !m_detected && !m_local) {
-    _log(128, "CMyeq::QueueMessage: the unit is lost, change %d refused\n", type);
-    m_editRefused = true;
-    return;
-  }
   // A query on its way keeps its place: its answer is not to be taken for another's.
   m_queue.Add(type, channel, band, input, m_responseTimer > 0);
   if (m_responseTimer == 0) SendQueued();
@@ -98,10 +93,6 @@ void CMyeq::Complete() {
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   const int elapsed = static_cast<int>(elapsedMs & 0xFFFF);
-  if (m_editRefused) {
-    m_editRefused = false;
-    BackToUnitModel();
-  }
   if (plugin::RunOut(m_responseTimer, elapsed)) RetryRequest();
   if (plugin::RunOut(m_refreshTimer, elapsed)) SendIdRequest();
   return S_OK;

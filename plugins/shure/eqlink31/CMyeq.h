@@ -148,8 +148,8 @@ private:
   // Queues every entry, then sends what is next: 0, or -1 when one was refused (not detected, ring full).
   int QueueWrites(const std::vector<dfr::RequestEntry>& entries);
   void ReplyHandled();
-  // Edits the unit did not take (it is lost) go: the model is the one of its last answer again and the
-  // windows show it.
+  // The unit found lost: what it did not answer since goes, the model is the one of its last answer
+  // again and the windows show it. Edits made while it is not detected stay until it is read again.
   void BackToUnitModel();
   void ProcessData(const dfr::Reply& reply);
   bool ReadGraphicFilter(uint8_t code, const std::array<uint8_t, 7>& data);

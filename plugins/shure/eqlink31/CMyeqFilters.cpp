@@ -37,11 +37,8 @@ HRESULT CMyeq::GetLowerEdge(EqFilterHandle** handles, DWORD* count) {
 
 HRESULT CMyeq::SendFilter(LONG handle) {
   const int h = HandleOf(handle);
-  if (m_local || !m_model.Valid(h)) return -1;
-  if (!m_detected) {
-    if (IsActive() == S_OK) BackToUnitModel();  // a unit that is lost takes nothing
-    return -1;
-  }
+  // A unit not detected is sent nothing: the edit stays in the model until the unit is read again.
+  if (!m_detected || m_local || !m_model.Valid(h)) return -1;
   UpdateModified();
   return m_model.Graphic() ? SendGraphicFilter(h) : SendParametricFilter(h);
 }

@@ -22,10 +22,7 @@ bool CMyeq::QueueMessage(const RequestEntry& entry) {
 }
 
 int CMyeq::QueueWrites(const std::vector<RequestEntry>& entries) {
-  if (!m_detected) {
-    if (!m_local && IsActive() == S_OK) BackToUnitModel();  // a unit that is lost takes nothing
-    return -1;
-  }
+  if (!m_detected) return -1;  // nothing goes to a unit not detected; the model keeps the edit
   bool queued = true;
   for (const RequestEntry& entry : entries) queued = QueueMessage(entry) && queued;
   SendNextRequest();

@@ -142,8 +142,8 @@ HRESULT CMyeq::GetBandwidth(float* bandwidth, LONG handle) {
 }
 
 HRESULT CMyeq::SendFilter(LONG handle) {
-  if (m_local || !IsBand(handle)) return -1;
-  if (!m_detected) return Refused(), -1;  // a unit that is lost takes nothing
+  // A unit not detected is sent nothing: the edit stays in the program until the unit is read again.
+  if (!m_detected || m_local || !IsBand(handle)) return -1;
   UpdateModified();
   return SendProgram() ? S_OK : -1;
 }
@@ -152,7 +152,7 @@ HRESULT CMyeq::SetGain(LONG handle, float gain) {
   if (!IsBand(handle)) return -1;
   m_image[handle] = static_cast<uint8_t>(GainToIndex(gain, m_image[kRange]));
   SendFilter(handle);
-  return m_detected || m_local ? S_OK : -1;
+  return S_OK;
 }
 
 HRESULT CMyeq::StepGain(LONG handle, LONG up) {
@@ -161,7 +161,7 @@ HRESULT CMyeq::StepGain(LONG handle, LONG up) {
   if (up && index < kHighestGain) ++index;
   else if (!up && index > kLowestGain) --index;
   SendFilter(handle);
-  return m_detected || m_local ? S_OK : -1;
+  return S_OK;
 }
 
 int CMyeq::FlattenBand(int band, bool send) {

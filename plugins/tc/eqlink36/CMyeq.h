@@ -65,7 +65,11 @@ public:
   // The model.
   void ResetModel() override;
   void CloseLink() override { FreeBlocks(); }
-  void CopySnapshot() override { m_snapshot = m_image; }
+  // A program taken as stored (read, stored, or a file) is what a later read is weighed against.
+  void CopySnapshot() override {
+    m_snapshot = m_image;
+    m_snapshotNeeded = false;
+  }
   bool DiffersFromSnapshot() const override { return !(m_image == m_snapshot); }
   // A band to 0 dB; with send, written to the unit (0 when sent, else -1).
   int FlattenBand(int band, bool send);
@@ -128,9 +132,12 @@ private:
 
   tc::Image m_image;
   tc::Image m_unitImage;  // the program as last read from the unit
-  // An edit the unit cannot take (it is lost) goes: the program is the unit's again and the windows
-  // show it; 0.
-  int Refused();
+  // The unit found lost: what it did not read back goes, the program is the unit's again and the
+  // windows show it. Edits made while it is not detected stay until it is read again.
+  void BackToUnitProgram();
+  // A recall or store of program on a unit that is not detected: told (action "recalled" or
+  // "stored"), and true.
+  bool Unanswered(int program, const char* action);
   tc::Image m_snapshot;
   std::string m_deviceName = "TC1128";
   int m_midiDevice = 0;

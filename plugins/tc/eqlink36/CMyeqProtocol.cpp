@@ -61,17 +61,16 @@ void CMyeq::Timeout() {
   m_programPending = true;
   const bool lost = plugin::SetDetected(m_detected, false);
   NotifyHost(lost ? 1 : 0);
-  if (lost) Refused();  // what it never read back goes
+  if (lost) BackToUnitProgram();
 }
 
-int CMyeq::Refused() {
-  if (m_local) return 0;
-  _log(128, "CMyeq: the unit is lost, the edit goes\n");
+void CMyeq::BackToUnitProgram() {
+  if (m_local) return;
+  _log(128, "CMyeq: the unit is lost, what it did not read back goes\n");
   m_image = m_unitImage;
   UpdateModified();
   NotifyHost(0);
   m_panels.UpdatePanel();
-  return 0;
 }
 
 HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
@@ -130,10 +129,7 @@ void CMyeq::TakeId(const Reply& reply) {
 
 int CMyeq::SendProgram() {
   if (!Active()) return 0;
-  if (!m_detected) return Refused();
-  if (!Send(m_programBlock, ProgramWrite(static_cast<uint8_t>(m_midiDevice), m_image))) return 0;
-  m_unitImage = m_image;  // what the unit was last given
-  return 1;
+  return Send(m_programBlock, ProgramWrite(static_cast<uint8_t>(m_midiDevice), m_image)) ? 1 : 0;
 }
 
 int CMyeq::SendRangeChange() {
@@ -150,7 +146,7 @@ std::string ProgramText(int program) {
 }  // namespace
 
 int CMyeq::RecallProgram(int program) {
-  if (program < 1 || program > kMaxProgram) return 0;
+  if (program < 1 || program > kMaxProgram || Unanswered(program, "recalled")) return 0;
   if (!Send(m_commandBlock, tc::RecallProgram(static_cast<uint8_t>(m_midiDevice), program))) return 0;
   // The recalled program is read soon and becomes the new reference.
   m_cycle.PollIn(kAfterRecallMs);
@@ -160,14 +156,16 @@ int CMyeq::RecallProgram(int program) {
 }
 
 int CMyeq::StoreProgramOnDevice(int program) {
-  if (program < 1 || program > kMaxProgram) return 0;
-  if (Active() && !m_detected && !m_local) {
-    ShowMessage(plugin::UnansweredMemoryText("Program", program, "stored", m_identity.shortName), MB_ICONEXCLAMATION);
-    return 0;
-  }
+  if (program < 1 || program > kMaxProgram || Unanswered(program, "stored")) return 0;
   if (!Send(m_commandBlock, tc::StoreProgram(static_cast<uint8_t>(m_midiDevice), program))) return 0;
   m_programName = ProgramText(program);
   // What the unit now holds in that program is what the model shows: no longer modified.
   TakeSnapshot();
   return 1;
+}
+
+bool CMyeq::Unanswered(int program, const char* action) {
+  if (!Active() || m_detected || m_local) return false;
+  ShowMessage(plugin::UnansweredMemoryText("Program", program, action, m_identity.shortName), MB_ICONEXCLAMATION);
+  return true;
 }

@@ -90,6 +90,53 @@ TEST_F(KtDevice, SelectionReadsTheUnitAndDumpsAreChecked) {
   EXPECT_EQ(device->SetGain(7, 1.0f), -1);
 }
 
+// With no unit found the settings are the user's: an edit stays and nothing is sent, also after polls;
+// a memory of the unit is refused aloud; Store On Disk writes the settings and a file recalled fills
+// them and is named. The unit found at last is read whole; lost again, what it was sent since its
+// last dump goes back.
+TEST_F(KtDevice, WithNoUnitFoundTheSettingsAreTheUsers) {
+  unit.Settings()[20] = 41;  // channel A's 2.5 kHz fader at +8 dB
+  unit.SetSilent(true);
+  ASSERT_EQ(device->Open("Addr 1", 0, nullptr), S_OK);
+  ASSERT_EQ(device->RequestId(), S_OK);
+  EXPECT_EQ(device->SetGain(20, -4.0f), -1);
+  Run(3 * 4000 + 1000);
+  float gain = 0;
+  device->GetGain(&gain, 20);
+  EXPECT_FLOAT_EQ(gain, -4.0f);
+
+  EXPECT_EQ(device->RecallOnUnit(2), 0);
+  EXPECT_EQ(device->StoreOnUnit(2), 0);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Memory 2 could not be recalled: the eqlink34 does not answer.",
+                                                     "Memory 2 could not be stored: the eqlink34 does not answer."}));
+  ASSERT_EQ(device->StoreToFile(Path("home.eqp"), "Home", kStoreBoth), 1);
+  device->SetGain(20, 2.0f);
+  ASSERT_EQ(device->RecallFromFile(Path("home.eqp"), kStoreBoth), 1);
+  device->GetGain(&gain, 20);
+  EXPECT_FLOAT_EQ(gain, -4.0f);
+  char name[32];
+  WORD modified = 1;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Home");
+  EXPECT_EQ(modified, 0);
+  for (int function : Functions()) EXPECT_TRUE(function == kSelect || function == kRenumber || function == kCopyInhibit) << function;
+
+  unit.SetSilent(false);
+  Run(4000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  device->GetGain(&gain, 20);
+  EXPECT_FLOAT_EQ(gain, 8.0f);
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Home");
+  EXPECT_EQ(modified, 1);  // the unit holds other settings than the file's
+  unit.SetSilent(true);
+  EXPECT_EQ(device->SetGain(20, 0.0f), S_OK);
+  Run(3 * 4000 + 1000);
+  EXPECT_EQ(device->IsDetected(), -1);
+  device->GetGain(&gain, 20);
+  EXPECT_FLOAT_EQ(gain, 8.0f);
+}
+
 TEST_F(KtDevice, LinkedEditsCarryToTheOtherChannel) {
   unit.Settings()[BlockOf(1) + kStatus] |= kStatusLinked;
   unit.Settings()[BlockOf(0) + 4] = 31;  // A +3 dB, B 0 dB

@@ -63,8 +63,8 @@ TEST_F(KtHost, DetectsEditsAndSwitchesChannels) {
   eq->Close();
 }
 
-// While the unit is lost a fader moved from the graph goes back to the unit's value and a store on
-// it is refused aloud: nothing goes out.
+// While the unit is lost a fader moved from the graph stays where it was moved and is not sent, and a
+// store on it is refused aloud: nothing goes out.
 TEST_F(KtHost, AnEditOrAStoreWhileTheUnitIsLostIsNotShownAsDone) {
   unit.Settings()[20] = 41;  // channel A's 2.5 kHz fader at +8 dB
   Start();
@@ -81,7 +81,7 @@ TEST_F(KtHost, AnEditOrAStoreWhileTheUnitIsLostIsNotShownAsDone) {
   EXPECT_EQ(device->SetGain(20, -4.0f), -1);
   float gain = 0;
   ASSERT_EQ(device->GetGain(&gain, 20), S_OK);
-  EXPECT_FLOAT_EQ(gain, 8.0f);
+  EXPECT_FLOAT_EQ(gain, -4.0f);
 
   StoreRefusedFromBar("2", nullptr, "Memory 2 could not be stored: the eqlink34 does not answer.", false);
   for (const std::vector<uint8_t>& message : unit.Received())

@@ -8,6 +8,7 @@
 #include <rpe_wire.h>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 #include "rpe_rig.h"
@@ -210,10 +211,17 @@ TEST_F(RpeDevice, MemoriesAreRecalledAndStoredOnTheUnit) {
 TEST_F(RpeDevice, ALostUnitIsFoundAgainByTheNextPollAndARefusalKeepsItDetected) {
   ASSERT_TRUE(rig.OpenAndRead());
   unit.SetSilent(true);
+  float gain = 0;
+  // Sent to the unit found, and lost on the way: the band shows the unit's gain again.
   EXPECT_EQ(device.SetGain(0, 2.0f), -1);
+  device.GetGain(&gain, 0);
+  EXPECT_FLOAT_EQ(gain, 0.0f);
   EXPECT_EQ(device.IsDetected(), -1);
   EXPECT_EQ(device.IsProgramPending(), S_OK);
-  EXPECT_EQ(device.SetGain(0, 2.0f), -1);  // nothing goes to a unit not detected
+  // Not detected: nothing is sent, the edit stays.
+  EXPECT_EQ(device.SetGain(0, 2.0f), -1);
+  device.GetGain(&gain, 0);
+  EXPECT_FLOAT_EQ(gain, 2.0f);
   const int titles = rig.host.titleUpdates;
   rig.Run(3100);
   EXPECT_EQ(device.IsDetected(), -1);
@@ -222,10 +230,13 @@ TEST_F(RpeDevice, ALostUnitIsFoundAgainByTheNextPollAndARefusalKeepsItDetected) 
   EXPECT_EQ(device.IsDetected(), S_OK);
   EXPECT_NE(device.IsProgramPending(), S_OK);
   EXPECT_GT(rig.host.titleUpdates, titles);
+  EXPECT_EQ(device.Image(), unit.Working(0));  // read whole: the unit's program again
 
   unit.SetRefusing(true);
   EXPECT_EQ(device.SetGain(0, 2.0f), -1);
   EXPECT_EQ(device.IsDetected(), S_OK);
+  device.GetGain(&gain, 0);
+  EXPECT_FLOAT_EQ(gain, 0.0f);
   unit.SetRefusing(false);
 
   // Local: nothing goes out, and edits are not taken for sent.
@@ -299,6 +310,78 @@ TEST_F(RpeFiles, ProgramsAreStoredByteExactAndLoadIntoEitherChannel) {
   EXPECT_EQ(unit.Received(), std::vector<std::vector<uint8_t>>{Request(kWrite, 2, 0, unit.Working(0))});
   EXPECT_EQ(unit.Working(1), unit.Working(0));
   EXPECT_EQ(rig.host.messages, std::vector<std::string>{});
+}
+
+// With no unit found the program is the user's: every edit stays in it and nothing reaches the line,
+// also after polls; a memory of the unit is refused aloud; a program file fills it and is named. The
+// unit found at last is read whole.
+TEST_F(RpeFiles, WithNoUnitFoundTheProgramIsTheUsers) {
+  SetSigned(unit.Working(0), 4, 6);
+  unit.SetSilent(true);
+  EXPECT_FALSE(rig.OpenAndRead());
+  struct Edit {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> kept;
+  };
+  float value = 0;
+  const Edit edits[] = {
+      {"low cut", [&] { EXPECT_EQ(device.SetFreq(kLowCutHandle, 15.0f), -1); },
+       [&] { return device.GetFreq(&value, kLowCutHandle) == S_OK && value == 20.0f; }},
+      {"band gain", [&] { EXPECT_EQ(device.SetGain(3, 4.0f), -1); },
+       [&] { return device.GetGain(&value, 3) == S_OK && value == 4.0f; }},
+      {"band step", [&] { EXPECT_EQ(device.StepGain(5, 1), -1); },
+       [&] { return device.GetGain(&value, 5) == S_OK && value == 0.5f; }},
+      {"input level", [&] { device.SetLevel(CMyeq::kInput, 6.0f); }, [&] { return device.GetLevel(CMyeq::kInput) == 6; }},
+      {"mute", [&] { device.ToggleMute(); }, [&] { return device.Image()[kMute] == 1; }},
+  };
+  for (const Edit& edit : edits) edit.make();
+  rig.Run(7000);
+  for (const Edit& edit : edits) EXPECT_TRUE(edit.kept()) << edit.what;
+  EXPECT_TRUE(unit.Received().empty());
+
+  EXPECT_EQ(device.RecallOnUnit(3), 0);
+  EXPECT_EQ(device.StoreOnUnit(3), 0);
+  EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"Program 3 could not be recalled: the Rane RPE does not answer.",
+                                                         "Program 3 could not be stored: the Rane RPE does not answer."}));
+
+  Image hall = DefaultImage();
+  SetSigned(hall, 10, -8);
+  const std::string path = folder + "/hall.eqp";
+  ASSERT_TRUE(plugin::WriteEqpFile(path, EncodeProgramFile(hall, "Hall")));
+  ASSERT_EQ(device.RecallFromFile(path, 0), 1);
+  EXPECT_EQ(device.Image(), hall);
+  char name[32];
+  WORD modified = 1;
+  device.GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Hall");
+  EXPECT_EQ(modified, 0);
+
+  unit.SetSilent(false);
+  rig.Run(3500);
+  EXPECT_EQ(device.IsDetected(), S_OK);
+  EXPECT_EQ(device.Image(), unit.Working(0));
+  device.GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Hall");
+  EXPECT_EQ(modified, 1);  // the unit holds another program than the file's
+}
+
+// A program file for the unit found that stops answering on the way: refused aloud, the program is
+// the unit's again and the file is not named.
+TEST_F(RpeFiles, AProgramFileTheUnitDoesNotTakeIsRefusedAloud) {
+  SetSigned(unit.Working(0), 4, 6);
+  ASSERT_TRUE(rig.OpenAndRead());
+  const std::string path = folder + "/hall.eqp";
+  ASSERT_TRUE(plugin::WriteEqpFile(path, EncodeProgramFile(DefaultImage(), "Hall")));
+  unit.SetSilent(true);
+  EXPECT_EQ(device.RecallFromFile(path, 0), 0);
+  EXPECT_EQ(rig.host.messages, std::vector<std::string>{"The program could not be sent: the Rane RPE does not answer."});
+  EXPECT_EQ(device.Image(), unit.Working(0));
+  char name[32];
+  WORD modified = 1;
+  device.GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "<No Program>");
+  EXPECT_EQ(modified, 0);
 }
 
 TEST_F(RpeFiles, ShortOutOfRangeAndForeignFilesAreRefusedAndNothingIsSent) {

@@ -100,15 +100,19 @@ TEST_F(RpeHost, ConfiguredUnitIsReadEditedFromThePlotAndShownInTheBar) {
   // Lost while the cable is out, found again by the next poll.
   unit.SetSilent(true);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == -1; }, 20000, 3500));
-  // While it is lost an edit is refused and the band shows the unit's gain; a store is refused aloud.
+  // While it is lost an edit stays in the model and is not sent; a store is refused aloud. Found again,
+  // the unit is read whole.
   EXPECT_EQ(device->SetGain(3, 0.0f), -1);
   ASSERT_EQ(device->GetGain(&value, 3), S_OK);
-  EXPECT_FLOAT_EQ(value, -6.0f);
+  EXPECT_FLOAT_EQ(value, 0.0f);
   StoreRefusedFromBar("2", nullptr, "Program 2 could not be stored: the Rane RPE does not answer.", false);
   EXPECT_EQ(rpe::SignedAt(unit.Memory(1, 2), 3), 0);
+  EXPECT_EQ(rpe::SignedAt(unit.Working(1), 3), -12);
   unit.SetSilent(false);
   Run(3500);
   EXPECT_EQ(device->IsDetected(), S_OK);
+  ASSERT_EQ(device->GetGain(&value, 3), S_OK);
+  EXPECT_FLOAT_EQ(value, -6.0f);
 
   katesting::ModalHandlers modals;
   std::string caption, lines;

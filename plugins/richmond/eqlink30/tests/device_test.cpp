@@ -173,6 +173,52 @@ TEST(RichmondDevice, ProgramFilesStoreAllAndRecallHalves) {
   std::remove(other.c_str());
 }
 
+// With no matrix found the model is the user's: a band edit stays and no filter goes out, also after
+// the refresh bursts; a program file fills the model and is named, and its channels are sent as they
+// are while the link is open. The matrix found at last is read whole.
+TEST(RichmondDevice, WithNoMatrixFoundTheModelIsTheUsers) {
+  RichmondRig rig;
+  rig.unit.State().Output(3).level = 77;
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(rig.device->Open("ID 1", 16, nullptr), S_OK);
+  rig.Run(500);
+  ASSERT_NE(rig.device->IsDetected(), S_OK);
+  const std::string path = TempPath("Home.eqp");
+  RichmondModel home = rig.device->Model();
+  home.Output(3).level = 40;
+  home.Output(0).count = 1;
+  home.Output(0).filters[0] = {kParametric, {}, 1000.0f, 14.0f, 0.0f};
+  const std::vector<uint8_t> bytes = WriteProgramFile(home, "Home");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+  ASSERT_EQ(rig.device->RecallFromFile(path, false, true), 1);
+  EXPECT_EQ(rig.device->Model().Output(3).level, 40);
+  char name[64] = {};
+  WORD changed = 9;
+  rig.device->GetProgramName(name, sizeof name, &changed);
+  EXPECT_STREQ(name, "Home");
+  EXPECT_EQ(changed, 0);
+  rig.Run(30000);
+  EXPECT_EQ(rig.unit.CountShowControl(0x03), 16);  // Set Output Level of every output, into the silence
+
+  rig.unit.ClearReceived();
+  EXPECT_EQ(rig.device->SetGain(0, 5.0f), S_OK);
+  rig.Run(30000);
+  float gain = 0;
+  ASSERT_EQ(rig.device->GetGain(&gain, 0), S_OK);
+  EXPECT_NEAR(gain, 5.0f, 0.05f);
+  EXPECT_EQ(rig.device->Model().Output(3).level, 40);
+  EXPECT_EQ(rig.unit.CountSysEx(kCmdSetCoefficients), 0);
+
+  rig.unit.SetSilent(false);
+  ASSERT_TRUE(rig.Settle());
+  rig.Run(15000);
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.device->IsDetected(), S_OK);
+  EXPECT_EQ(rig.device->Model().Output(3).level, 77);
+  std::remove(path.c_str());
+}
+
 TEST(RichmondDevice, FileDialogsPreviewAsTagAndCommentAndAFailedStoreIsTold) {
   RichmondRig rig;
   ASSERT_TRUE(rig.OpenAndRead(0));

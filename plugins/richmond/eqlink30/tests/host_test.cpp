@@ -131,9 +131,10 @@ TEST_F(RichmondHost, ReadsEditsAndLosesTheMatrix) {
   eq->Close();
 }
 
-// While the matrix is lost a band edited from the plot and a delay applied in System Control are
-// refused: nothing but queries goes out and every value shown stays the matrix's.
-TEST_F(RichmondHost, EditsWhileTheMatrixIsLostAreRefusedAndNotShownAsDone) {
+// A band sent as the matrix stops and never answered goes back to the matrix's value when it is found
+// lost; while it is lost a band edited from the plot and a delay applied in System Control stay in the
+// model and no filter goes out. Found again, the matrix is read whole.
+TEST_F(RichmondHost, EditsWhileTheMatrixIsLostStayUntilItIsReadAgain) {
   Start();
   ASSERT_EQ(eq->Open("Matrix", "Out 02"), 1);
   IEqDevice* device = Device();
@@ -150,22 +151,34 @@ TEST_F(RichmondHost, EditsWhileTheMatrixIsLostAreRefusedAndNotShownAsDone) {
 
   unit.SetSilent(true);
   const DWORD stopped = GetTickCount();
+  EXPECT_EQ(device->SetGain(1, 3.0f), S_OK);
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
   EXPECT_LE(GetTickCount() - stopped, 20000u);
+  float db = 0, hz = 0;
+  ASSERT_EQ(device->GetGain(&db, 1), S_OK);
+  EXPECT_FLOAT_EQ(db, -4.0f);
   unit.ClearReceived();
 
-  EXPECT_EQ(device->SetGain(1, 3.0f), -1);
-  EXPECT_EQ(device->StepFreq(2, 1), -1);
+  EXPECT_EQ(device->SetGain(1, 3.0f), S_OK);
+  EXPECT_EQ(device->StepFreq(2, 1), S_OK);
   katesting::SetItemText(inputs, 1309, "250");
   katesting::PressButton(window, 3);
-  Run(500);
-  float db = 0, hz = 0;
+  Run(8000);  // the delay goes out behind the query the matrix leaves unanswered, into the silence
+  ASSERT_EQ(device->GetGain(&db, 1), S_OK);
+  EXPECT_FLOAT_EQ(db, 3.0f);
+  ASSERT_EQ(device->GetFreq(&hz, 2), S_OK);
+  EXPECT_FLOAT_EQ(hz, 8001.0f);
+  EXPECT_NE(katesting::ItemText(inputs, 1309), delay);
+  EXPECT_EQ(unit.CountSysEx(kCmdSetCoefficients), 0);
+
+  unit.SetSilent(false);
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 60000));
+  Run(3000);  // the whole read that follows the first answer
   ASSERT_EQ(device->GetGain(&db, 1), S_OK);
   EXPECT_FLOAT_EQ(db, -4.0f);
   ASSERT_EQ(device->GetFreq(&hz, 2), S_OK);
   EXPECT_FLOAT_EQ(hz, 8000.0f);
   EXPECT_EQ(katesting::ItemText(inputs, 1309), delay);
-  EXPECT_EQ(unit.CountShowControl(0x10), 0);
   EXPECT_EQ(unit.Loaded(17, 1), loaded);
   device->CloseSystemControl();
   eq->Close();

@@ -2,6 +2,7 @@
 // with what goes to the unit and the refusals of other files.
 #include <gtest/gtest.h>
 
+#include <dfr_coefficients.h>
 #include <eqp_file_io.h>
 
 #include <cstdio>
@@ -67,6 +68,44 @@ TEST_F(ProgramFiles, StoredAndRecalled) {
   EXPECT_EQ(std::count(written.begin(), written.end(), int{kThresholdCode}), 1);
   rig.device->GetProgramName(name, sizeof name, &modified);
   EXPECT_STREQ(name, "front");
+}
+
+// With no unit found the model is the user's: an edit stays in it and nothing is written, also after
+// polls; a program file fills it and is named. The unit found at last is read whole.
+TEST_F(ProgramFiles, WithNoUnitFoundAFileFillsTheModel) {
+  DfrRig rig(7);
+  rig.unit.Data(13 + 3)[6] = GainByte(2.5);
+  rig.unit.SetSilent(true);
+  EXPECT_FALSE(rig.OpenAndRead());
+  EXPECT_EQ(rig.device->SetGain(3, -5.0f), -1);
+  rig.Run(10000);
+  float gain = 0;
+  rig.device->GetGain(&gain, 3);
+  EXPECT_FLOAT_EQ(gain, -5.0f);
+
+  Model hall = rig.device->Model();
+  hall.filter[4].gain = 6.0f;
+  hall.SetHeader("Hall");
+  const std::string path = Path("hall.eqp");
+  ASSERT_TRUE(plugin::WriteEqpFile(path, hall.Encode()));
+  ASSERT_TRUE(rig.device->RecallFromFile(path));
+  rig.Run(1000);
+  rig.device->GetGain(&gain, 4);
+  EXPECT_FLOAT_EQ(gain, 6.0f);
+  char name[80];
+  WORD modified = 1;
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Hall");
+  EXPECT_EQ(modified, 0);
+  EXPECT_TRUE(rig.unit.WrittenCodes().empty());
+
+  rig.unit.SetSilent(false);
+  for (int t = 0; t < 20000 && (rig.device->IsDetected() != S_OK || rig.device->IsProgramPending() == S_OK); t += 500)
+    rig.Run(500);
+  rig.Run(500);
+  ASSERT_EQ(rig.device->IsDetected(), S_OK);
+  rig.device->GetGain(&gain, 3);
+  EXPECT_FLOAT_EQ(gain, 2.5f);
 }
 
 TEST_F(ProgramFiles, OtherFilesAreRefused) {

@@ -48,9 +48,9 @@ protected:
   int m_listener = -1;
 };
 
-// A unit that stops is shown lost within seconds; while it is lost a band edited from the plot is
-// refused and shows the unit's gain, and nothing but identity requests goes out.
-TEST_F(DfrHostEndToEnd, AnEditWhileTheUnitIsLostIsRefusedAndNotShownAsDone) {
+// A unit that stops is shown lost within seconds and an edit it was sent and never answered goes back
+// to its gain; while it is lost a band edited from the plot stays in the model and is not sent.
+TEST_F(DfrHostEndToEnd, AnEditTheLostUnitNeverAnsweredGoesBackOneMadeWhileLostStays) {
   unit.Data(13 + 19)[6] = dfr::GainByte(2.5);
   ASSERT_EQ(eq->Open("Stage EQ", ""), 1);
   IEqDevice* device = Device();
@@ -58,15 +58,19 @@ TEST_F(DfrHostEndToEnd, AnEditWhileTheUnitIsLostIsRefusedAndNotShownAsDone) {
                        20000, 2000));
   unit.SetSilent(true);
   const DWORD stopped = GetTickCount();
+  EXPECT_EQ(device->SetGain(19, 4.0f), S_OK);  // queued for a unit that no longer answers
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
   EXPECT_LE(GetTickCount() - stopped, 20000u);
-  unit.ClearReceived();
-  EXPECT_EQ(device->SetGain(19, -6.0f), -1);
-  Run(1000);
   float gain = 0;
   ASSERT_EQ(device->GetGain(&gain, 19), S_OK);
   EXPECT_FLOAT_EQ(gain, 2.5f);
+  unit.ClearReceived();
+  EXPECT_EQ(device->SetGain(19, -6.0f), -1);
+  Run(10000);
+  ASSERT_EQ(device->GetGain(&gain, 19), S_OK);
+  EXPECT_FLOAT_EQ(gain, -6.0f);
   EXPECT_EQ(BandGainOnUnit(19), 2.5);
+  EXPECT_TRUE(unit.WrittenCodes().empty());
   eq->Close();
 }
 

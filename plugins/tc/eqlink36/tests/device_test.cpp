@@ -82,6 +82,7 @@ TEST_F(TcDevice, LostAfterThreeSilentPollsAndFoundAgain) {
   OpenAndRead();
   unit.SetSilent(true);
   const int before = host.titleUpdates;
+  ASSERT_EQ(device->SetGain(3, 4.0f), S_OK);  // sent, never read back
   // The read at open ended a moment before the 200 ms OpenAndRead ran: three polls and their time-outs from there.
   Run(3 * (CMyeq::kPollMs + CMyeq::kResponseMs) - 700);
   EXPECT_EQ(device->IsDetected(), S_OK);  // two misses so far
@@ -89,6 +90,9 @@ TEST_F(TcDevice, LostAfterThreeSilentPollsAndFoundAgain) {
   EXPECT_EQ(device->IsDetected(), -1);
   EXPECT_EQ(device->IsProgramPending(), S_OK);
   EXPECT_GT(host.titleUpdates, before);
+  float gain = 0;
+  device->GetGain(&gain, 3);
+  EXPECT_FLOAT_EQ(gain, 0.0f);  // what the unit did not read back went with it
   unit.SetSilent(false);
   Run(CMyeq::kPollMs + 200);
   EXPECT_EQ(device->IsDetected(), S_OK);
@@ -162,6 +166,54 @@ TEST_F(TcDevice, ProgramFilesRoundTripAndForeignOnesAreRefused) {
   ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(host.messages[0], "\"" + foreign + "\" is not a TC1128 file.");
   EXPECT_EQ(unit.Program()[0], 30);
+}
+
+// With no unit found the program is the user's: band edits stay in it and are not sent, also after
+// polls; a program of the unit is refused aloud and named nowhere; a program file fills it and is
+// named. The unit found at last is read whole.
+TEST_F(TcDevice, WithNoUnitFoundTheProgramIsTheUsers) {
+  unit.Program()[3] = 30;
+  unit.SetSilent(true);
+  ASSERT_EQ(device->Open("MIDI 1", 255, nullptr), S_OK);
+  EXPECT_EQ(device->SetGain(3, 4.0f), S_OK);
+  EXPECT_EQ(device->StepGain(5, 1), S_OK);
+  EXPECT_EQ(device->SendFilter(3), -1);
+  Run(3 * (CMyeq::kPollMs + CMyeq::kResponseMs) + 500);
+  float gain = 0;
+  device->GetGain(&gain, 3);
+  EXPECT_FLOAT_EQ(gain, 4.0f);
+  device->GetGain(&gain, 5);
+  EXPECT_FLOAT_EQ(gain, 1.0f);
+  EXPECT_EQ(ProgramWrites(), 0);
+
+  EXPECT_EQ(device->RecallProgram(3), 0);
+  EXPECT_EQ(device->StoreProgramOnDevice(4), 0);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Program 3 could not be recalled: the TC1128 does not answer.",
+                                                     "Program 4 could not be stored: the TC1128 does not answer."}));
+  EXPECT_EQ(unit.Count(kCommand), 0);
+  char name[32];
+  WORD modified = 9;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "<No Program>");
+
+  tc::Image hall = device->Image();
+  hall[7] = 33;
+  const std::string path = (folder / "hall.eqp").string();
+  const std::vector<uint8_t> bytes = EncodeProgramFile(hall, "Hall");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  ASSERT_EQ(device->RecallFromFile(path), 1);
+  EXPECT_EQ(device->Image()[7], 33);
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Hall");
+  EXPECT_EQ(modified, 0);
+
+  unit.SetSilent(false);
+  Run(CMyeq::kPollMs + CMyeq::kResponseMs + 200);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_EQ(device->Image()[3], 30);
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Hall");
+  EXPECT_EQ(modified, 1);  // the unit holds another program than the file's
 }
 
 TEST_F(TcDevice, PortTextsAndIdentity) {

@@ -80,12 +80,12 @@ TEST_F(TcHost, ConfiguredUnitIsReadEditedLostAndFound) {
   Run(3 * 4000 + 500);
   EXPECT_EQ(device->IsDetected(), -1);
   EXPECT_EQ(device->IsProgramPending(), S_OK);
-  // While it is lost an edit is refused and the band shows the unit's gain; a store is refused aloud
-  // and names nothing.
+  // While it is lost an edit stays in the model and is not sent; a store is refused aloud and names
+  // nothing. Found again, the unit is read whole.
   unit.ClearReceived();
-  EXPECT_EQ(device->SetGain(10, 3.0f), -1);
+  EXPECT_EQ(device->SetGain(10, 3.0f), S_OK);
   ASSERT_EQ(device->GetGain(&value, 10), S_OK);
-  EXPECT_FLOAT_EQ(value, -3.0f);
+  EXPECT_FLOAT_EQ(value, 3.0f);
   StoreRefusedFromBar("2", "", "Program 2 could not be stored: the TC1128 does not answer.");
   device->GetProgramName(name, sizeof name, &modified);
   EXPECT_STREQ(name, "<No Program>");
@@ -94,6 +94,8 @@ TEST_F(TcHost, ConfiguredUnitIsReadEditedLostAndFound) {
   unit.SetSilent(false);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
                        20000, 4000));
+  ASSERT_EQ(device->GetGain(&value, 10), S_OK);
+  EXPECT_FLOAT_EQ(value, -3.0f);
   eq->Close();
 }
 

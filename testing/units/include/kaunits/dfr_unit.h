@@ -45,7 +45,7 @@ public:
   int& Scene() { return m_scene; }
   // The model byte of the identity reply (any value, to try unknown ones).
   void SetModel(int model) { m_model = static_cast<uint8_t>(model); }
-  // A silent unit answers nothing (a cable pulled).
+  // A silent unit answers and takes nothing (a cable pulled); what reached it is still recorded.
   void SetSilent(bool silent) { m_silent = silent; }
 
   static const char* const kVersions[3];

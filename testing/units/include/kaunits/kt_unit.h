@@ -35,6 +35,7 @@ public:
   kt::Image& Settings() { return m_image; }
   kt::Image& Memory(int n) { return m_memories[n - 1]; }
   const std::string& MemoryName(int n) const { return m_names[n - 1]; }
+  // A silent unit answers and takes nothing (a cable pulled); what reached it is still recorded.
   void SetSilent(bool silent) { m_silent = silent; }
   int Selections() const { return m_selections; }
 

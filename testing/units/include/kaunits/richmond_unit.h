@@ -42,6 +42,7 @@ public:
   richmond::RichmondModel& State() { return m_state; }
   // The coefficients last loaded into a band (minor device 0..31).
   const richmond::Coefficients& Loaded(int minor, int band) const { return m_loaded[minor][band]; }
+  // A silent matrix answers and takes nothing (a cable pulled); what reached it is still recorded.
   void SetSilent(bool silent) { m_silent = silent; }
   int Queries() const { return m_queries; }
 
