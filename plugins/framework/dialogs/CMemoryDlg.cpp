@@ -78,12 +78,13 @@ plugin::MemoryDialogCalls Calls(plugin::DialogDevice& device, bool store) {
     c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) { return StoreOnDevice(device, dialog); };
   } else {
     c.onUnit = [&device](plugin::CMemoryTableDlg& dialog) {
-      if (dialog.Name() == kNone) {
+      // With no unit found nothing was read, so the memory shows as empty: the device says why it
+      // cannot recall instead.
+      if (device.HardwareDetected() && dialog.Name() == kNone) {
         device.Tell("Program is empty.", 0);
         return false;
       }
-      device.RecallMemory(dialog.Number());
-      return true;
+      return device.RecallMemory(dialog.Number());
     };
   }
   return c;

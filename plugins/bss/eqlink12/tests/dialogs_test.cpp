@@ -72,6 +72,27 @@ TEST_F(MemoryDialogs, RecallShowsEachMemoryAndRecallsItOnTheDevice) {
   EXPECT_EQ(dev().Model().filterCount, 2);
 }
 
+TEST_F(MemoryDialogs, RecallOnAUnitNotFoundIsRefusedByTheDeviceAndTheDialogStays) {
+  rig.unit.SetSilent(true);
+  rig.Run(20000);
+  ASSERT_EQ(dev().IsDetected(), -1);
+  rig.unit.ClearReceived();
+  katesting::ModalHandlers modals;
+  bool stayed = false;
+  modals.on(350, [&](HWND dialog) {
+    katesting::SetItemText(dialog, 1181, "5");
+    katesting::PressButton(dialog, 1262);
+    stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+    katesting::PressButton(dialog, IDCANCEL);
+  });
+  dev().RunRecallDialog();
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(rig.host.messages.size(), 1u);
+  EXPECT_EQ(rig.host.messages[0], std::string("Program 5 could not be recalled: the ") + kBuild.names.shortName +
+                                      " does not answer.");
+  for (const std::vector<uint8_t>& m : rig.unit.Received()) EXPECT_NE(m[0], 0xC0) << "no program change goes out";
+}
+
 TEST_F(MemoryDialogs, StoreRefusesBadNamesAndLockedProgramsAndStoresOnTheDevice) {
   katesting::ModalHandlers modals;
   dev().EditModel().image[kLockFlag] = 1;
