@@ -342,14 +342,8 @@ TEST(BiampDevice, WithNoUnitFoundTheModelIsTheUsersUntilItIsRead) {
   EXPECT_TRUE(kept());
   for (int id : rig.unit.ReceivedIds()) EXPECT_EQ(PriorityOf(id), 0) << "sent " << id;
 
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("biamp_home_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct Cleanup {
-    std::filesystem::path folder;
-    ~Cleanup() { std::filesystem::remove_all(folder); }
-  } cleanup{folder};
-  const std::string path = (folder / "home.eqp").string();
+  // The rig's private folder, which goes with it.
+  const std::string path = rig.registry.folder() + "/home.eqp";
   ASSERT_EQ(rig.device->StoreToFile(path, ""), 1);
   EXPECT_EQ(rig.device->SetGain(added, 0.0f), -1);
   rig.unit.ClearReceived();

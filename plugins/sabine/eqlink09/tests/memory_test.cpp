@@ -233,13 +233,8 @@ TEST(SabineWithoutUnit, TheModelIsTheUsersUntilTheUnitIsRead) {
   EXPECT_TRUE(kept()) << gain << " dB, " << other << " dB";
   for (int code : rig.unit.ReceivedCodes()) EXPECT_EQ(PriorityOf(code), 0) << "sent " << code;
 
-  const fs::path folder = fs::temp_directory_path() / ("sabine_home_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  struct Cleanup {
-    fs::path folder;
-    ~Cleanup() { fs::remove_all(folder); }
-  } cleanup{folder};
-  const std::string path = (folder / "home.eqp").string();
+  // The rig's private folder, which goes with it.
+  const std::string path = rig.registry.folder() + "/home.eqp";
   ASSERT_TRUE(dev.StoreToFile(path, ""));
   EXPECT_EQ(dev.SetGain(7, 0.0f), -1);
   rig.unit.ClearReceived();

@@ -139,14 +139,8 @@ TEST(SymetrixWithoutUnit, TheModelIsTheUsersUntilTheUnitIsRead) {
   EXPECT_TRUE(kept()) << now;
   for (int command : rig.Commands()) EXPECT_NE(command, kParameterWrite);
 
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("symetrix_home_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct Cleanup {
-    std::filesystem::path folder;
-    ~Cleanup() { std::filesystem::remove_all(folder); }
-  } cleanup{folder};
-  const std::string path = (folder / "home.eqp").string();
+  // The rig's private folder, which goes with it.
+  const std::string path = rig.registry.folder() + "/home.eqp";
   ASSERT_EQ(rig.device->StoreToFile(path, ""), 1);
   EXPECT_EQ(rig.device->SetGain(3, 0.0f), -1);
   rig.unit.ClearReceived();
