@@ -85,6 +85,7 @@ std::string BiampUnit::Answer(const std::string& text) {
   const std::string command = text.substr(text.size() - shape.echo);
   const std::string payload = command.substr(0, shape.echo - kTrailer);
   m_received.push_back({id, channel, command});
+  if (m_silent) return {};  // a cable pulled: the unit takes nothing
   Take(id, channel, payload);
 
   ChannelRecord& r = m_state.channel[channel];

@@ -81,8 +81,9 @@ std::vector<std::vector<uint8_t>> MackieUnit::Handle(const uint8_t* bytes, size_
     const auto id = DecodeUnitId(frame.data() + 1, frame.size() - 1, &unitLength);
     if (!id || *id != m_unitId) continue;
     m_received.push_back(frame);
+    if (m_silent) continue;  // a cable pulled: the mixer takes nothing
     std::vector<uint8_t> reply = Answer(frame, unitLength);
-    if (!m_silent && !reply.empty()) replies.push_back(std::move(reply));
+    if (!reply.empty()) replies.push_back(std::move(reply));
   }
   return replies;
 }

@@ -165,13 +165,11 @@ int CMyeq::AppendGraphicRecord(int band, int code) {
 }
 
 int CMyeq::SetGraphicGain(int band, int code, bool step, bool up) {
-  // The band's record may come or go with the edit: none of it while the unit is not found.
-  if (RefuseChange(kWriteFilter)) return -1;
   int index = GraphicRecord(band);
   if (index < 0) {
     index = AppendGraphicRecord(band, step ? 0 : code);
     if (index < 0) return -1;
-    if (!step) return S_OK;
+    if (!step) return RefuseChange(kWriteFilter) ? -1 : S_OK;  // made in the model only, while not found
   }
   if (step) return StepFilterGain(m_minorDevice, index, up);
   Current().filters[index].gain = static_cast<int16_t>(code);
@@ -235,7 +233,7 @@ HRESULT CMyeq::StepBandwidth(LONG handle, LONG up) {
 
 HRESULT CMyeq::AddFilter(float frequency, float gain, float bandwidth) {
   ChannelRecord& r = Current();
-  if (m_graphicMode || r.filterCount >= static_cast<uint32_t>(Capacity()) || RefuseChange(kWriteFilter)) return -1;
+  if (m_graphicMode || r.filterCount >= static_cast<uint32_t>(Capacity())) return -1;
   const int index = static_cast<int>(r.filterCount);
   r.filters[index] = {kParametric,
                       kLinkwitzRiley,
@@ -253,7 +251,6 @@ HRESULT CMyeq::AddFilter(float frequency, float gain, float bandwidth) {
 }
 
 int CMyeq::RemoveFilter(int handle) {
-  if (RefuseChange(kSetFilterCount)) return -1;
   ChannelRecord& r = Current();
   int index = handle;
   if (IsGraphicHandle(handle)) {

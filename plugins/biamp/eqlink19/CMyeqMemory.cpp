@@ -5,8 +5,6 @@
 #include <eqp_header.h>
 #include <tqlog.h>
 
-#include <unanswered_memory.h>
-
 #include "CMyeq.h"
 #include "biamp_file.h"
 #include "biamp_wire.h"
@@ -35,16 +33,13 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadBiampFile(bytes.data(), bytes.size(), m_unitType, &model, &comment);
       }))
     return 0;
-  // A program the unit cannot be sent is neither shown nor named.
-  if (!m_detected) {
-    ShowMessage(plugin::UnansweredProgramText(TypeName(m_unitType)), MB_ICONEXCLAMATION);
-    return 0;
-  }
   m_model = model;
   m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
 
-  // Every setting goes out; the queue's priorities put mutes and switches first.
+  // Every setting goes out, whether or not the unit is found; the queue's priorities put mutes and
+  // switches first.
+  m_sendingProgram = true;
   const auto filters = [this](int c) {
     for (uint32_t i = 0; i < m_model.channel[c].filterCount; ++i) QueueMessage(kWriteFilter, c, static_cast<int>(i));
   };
@@ -75,5 +70,6 @@ int CMyeq::RecallFromFile(const std::string& path) {
     for (int c = 0; c < kChannels; ++c)
       for (int index : {kCdHorn, kLowPass, kHighPass, kCrossover}) QueueMessage(kWriteFilter, c, index);
   }
+  m_sendingProgram = false;
   return 1;
 }

@@ -231,21 +231,22 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t length) {
 void CMyeq::RetryRequest() {
   if (m_queue.empty()) return;
   if (++m_queue.front().retries > kMaxRetries) {
-    if (!IsChange(m_queue.front().id)) m_queue.pop_front();
+    const bool wasFound = plugin::SetDetected(m_detected, false);
+    // The command given up goes; when the unit was found until now, so does every change it never took.
+    if (!wasFound || !IsChange(m_queue.front().id)) m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
-    DropChanges();
+    NotifyHostIfEnabled(wasFound ? 1 : 0);
+    if (wasFound) DropChanges();
   }
   m_received.clear();
   SendQueued();
 }
 
 bool CMyeq::RefuseChange(int id) {
-  if (m_detected || m_local || !IsChange(id)) return false;
-  _log(128, "CMyeq: the unit is not found, command %d refused\n", id);
-  m_model = m_unitModel;
-  m_showUnitModel = true;
+  if (m_detected || m_local || m_sendingProgram || !IsChange(id)) return false;
+  _log(128, "CMyeq: the unit is not found, command %d kept in the model, not sent\n", id);
+  m_showUnitModel = true;  // the windows show the edit (and the changed mark) at the next tick
   return true;
 }
 

@@ -143,10 +143,10 @@ private:
   int SetIndex(int handle, Value which, int index);
   int StepIndex(int handle, Value which, bool up);
   int QueueIfLive(uint8_t dataType, uint8_t channel, uint8_t parameter);
-  // A change for the mixer while it is not found (and the host is not dragging) is refused: the image
-  // goes back to what the mixer holds. True when refused.
+  // A change for the mixer while it is not found (and the host is not dragging) is not sent; the image
+  // keeps it, as the user's own until the mixer is read again. True when not sent.
   bool RefuseChange(uint8_t id);
-  // The mixer is lost: the changes still waiting for it go, and so do those written since it last
+  // The mixer is found lost: the changes still waiting for it go, and so do those written since it last
   // answered; the image is what it held then again.
   void DropChanges();
   bool OpenLine() override;
@@ -160,9 +160,11 @@ private:
   mackie::Image m_image{};
   mackie::Image m_snapshot{};
   // What the mixer holds: the image as of its last answer with no change waiting. The windows show
-  // the image again at the next tick once it went back to it.
+  // the image again at the next tick once it went back to it, or kept an edit it did not send.
   mackie::Image m_unitImage{};
   bool m_showUnitImage = false;
+  // A program recalled from a file goes out whether or not the mixer is found.
+  bool m_sendingProgram = false;
   // The program's name before a store (the mixer acknowledges none) until the mixer answers after it.
   std::optional<std::string> m_nameBeforeStore;
   int m_storing = 0;

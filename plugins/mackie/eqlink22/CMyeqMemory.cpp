@@ -77,15 +77,11 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadMackieFile(bytes.data(), bytes.size(), &image, &comment);
       }))
     return 0;
-  // A program the unit cannot be sent is neither shown nor named.
-  if (!m_detected) {
-    ShowMessage(plugin::UnansweredProgramText("DX8"), MB_ICONEXCLAMATION);
-    return 0;
-  }
   m_image = image;
   m_programName = ProgramNameOf(path, comment, kProgramNameMax);
   TakeSnapshot();
-  // The whole model goes to the mixer, the current channel first.
+  // The whole model goes to the mixer, the current channel first, whether or not it is found.
+  m_sendingProgram = true;
   for (int i = 0; i < kChannels; ++i) {
     const int c = (m_minorDevice + i) % kChannels;
     if (IsOutput(c)) {
@@ -105,5 +101,6 @@ int CMyeq::RecallFromFile(const std::string& path) {
   }
   QueueParmEdit(kGlobal, 0, 1);
   QueueParmEdit(kGlobal, 0, 3);
+  m_sendingProgram = false;
   return 1;
 }

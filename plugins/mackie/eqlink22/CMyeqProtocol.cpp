@@ -160,17 +160,19 @@ void CMyeq::RetryRequest() {
     m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    if (plugin::SetDetected(m_detected, false)) Notify(1);
-    DropChanges();
+    // When the mixer was found until now, every change it never took goes too.
+    if (plugin::SetDetected(m_detected, false)) {
+      Notify(1);
+      DropChanges();
+    }
   }
   SendQueued();
 }
 
 bool CMyeq::RefuseChange(uint8_t id) {
-  if (m_detected || m_local || !IsChange(id)) return false;
-  _log(128, "CMyeq: the mixer is not found, message %02X refused\n", id);
-  m_image = m_unitImage;
-  m_showUnitImage = true;
+  if (m_detected || m_local || m_sendingProgram || !IsChange(id)) return false;
+  _log(128, "CMyeq: the mixer is not found, message %02X kept in the image, not sent\n", id);
+  m_showUnitImage = true;  // the windows show the edit (and the changed mark) at the next tick
   return true;
 }
 

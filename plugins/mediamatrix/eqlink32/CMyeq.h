@@ -152,7 +152,7 @@ private:
   mm::ModelImage m_model{};
   mm::ModelImage m_stored{};
   // What the block holds: last read whole, and each control since as it took it. The windows show the
-  // model again at the next tick once it went back to it.
+  // model again at the next tick once it went back to it, or kept an edit it did not send.
   mm::ModelImage m_unitModel{};
   bool m_showUnitModel = false;
   std::string m_title = "MediaMatrix";

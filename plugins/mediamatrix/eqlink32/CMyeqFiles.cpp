@@ -40,25 +40,21 @@ int CMyeq::RecallFromFile(const std::string& path) {
     case FileCheck::kOk: break;
   }
   m_lastFolder = plugin::EqpFolderOf(path);
-  // The program goes to the block this device works on, whichever block it was stored from; one the
-  // block does not take is refused aloud and the block's values stay shown.
-  const std::string refused = plugin::UnansweredProgramText(kDeviceName);
-  if (!m_detected) {
-    Say(refused);
-    return 0;
-  }
+  // The program goes to the block this device works on, whichever block it was stored from. While the
+  // block is not found it fills the model only (nothing sent, so the answer is 0); one a found block
+  // does not take is refused aloud and the block's values stay shown.
   const char unit = m_model.unitId;
   m_model = FileModel(bytes);
   m_model.unitId = unit;
-  if (!WriteAllControls()) {
+  const bool sent = m_detected && WriteAllControls();
+  if (m_detected && !sent) {
     m_model = m_unitModel;
     m_showUnitModel = true;
     m_pollTimer = kAfterWriteMs;
-    Say(refused);
+    Say(plugin::UnansweredProgramText(kDeviceName));
     return 0;
   }
-  const std::string comment = FileComment(bytes);
-  m_programName = ProgramNameOf(path, comment, kCommentField - 1);
+  m_programName = ProgramNameOf(path, FileComment(bytes), kCommentField - 1);
   TakeSnapshot();
-  return 1;
+  return sent ? 1 : 0;
 }

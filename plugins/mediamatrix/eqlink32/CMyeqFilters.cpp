@@ -15,13 +15,18 @@ HRESULT CMyeq::GetFilters(EqFilterHandle** handles, DWORD* count) {
 HRESULT CMyeq::SendFilter(LONG handle) {
   const int h = HandleOf(handle);
   if (m_local || !ValidHandle(h)) return -1;
+  // While the block is not found the model keeps the edit as the user's, and nothing is sent.
+  if (!m_detected) {
+    UpdateModified();
+    return -1;
+  }
   auto& filter = m_model.filters[static_cast<size_t>(h)];
   auto& held = m_unitModel.filters[static_cast<size_t>(h)];
-  // Not taken (the block not found, or not answering): the filter shows the block's values again.
-  if (!m_detected || !m_comm.SetFilter(h)) {
+  // Sent and not taken (the block stopped answering): the filter shows the block's values again.
+  if (!m_comm.SetFilter(h)) {
     filter = held;
     m_showUnitModel = true;
-    if (m_detected) m_pollTimer = kAfterWriteMs;
+    m_pollTimer = kAfterWriteMs;
     return -1;
   }
   held = filter;

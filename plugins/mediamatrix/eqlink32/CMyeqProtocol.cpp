@@ -70,11 +70,16 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 
 bool CMyeq::SendOutput(const Control& control) {
   if (IsActive() != S_OK) return false;
-  if (control.present && (!m_detected || !m_comm.SetControl(control))) {
+  // While the block is not found the model keeps the edit as the user's, and nothing is sent.
+  if (control.present && !m_detected) {
+    m_showUnitModel = true;  // the windows show the edit (and the changed mark) at the next tick
+    return false;
+  }
+  if (control.present && !m_comm.SetControl(control)) {
     control.In(m_model) = control.In(m_unitModel);
     m_showUnitModel = true;
     // A block that stopped answering is found gone at the read that follows.
-    if (m_detected) m_pollTimer = kAfterWriteMs;
+    m_pollTimer = kAfterWriteMs;
     return false;
   }
   if (control.present) control.In(m_unitModel) = control.In(m_model);

@@ -175,12 +175,13 @@ private:
   // The recall note, unless the user asked not to see it again.
   void ShowLoadTimeNote();
   void QueueWholeState();
-  // A change for the unit while it is not found (and the host is not dragging) is refused: the model
-  // goes back to what the unit holds. True when refused.
+  // A change for the unit while it is not found (and the host is not dragging) is not sent; the model
+  // keeps it, as the user's own until the unit is read again. True when not sent.
   bool RefuseChange(int code);
-  // What an edit of a filter answers: refused when the unit is not found (the host not dragging).
+  // What an edit of a filter answers: -1 when it was not sent, the unit not found (the host not dragging).
   HRESULT Taken() const { return m_detected || m_local ? S_OK : -1; }
-  // The unit is lost: the changes still waiting for it go, and the model is what it holds again.
+  // The unit is found lost: the changes still waiting for it go, the model is what it holds again and a
+  // store it never acknowledged is refused aloud.
   void DropChanges();
   // The model is what the unit holds again (the selections kept); the windows show it at the next tick.
   void BackToUnitImage();
@@ -191,6 +192,8 @@ private:
   // What the unit holds: the model when no change waits in the queue.
   sabine::SabineImage m_unitImage;
   bool m_showUnitImage = false;
+  // A program recalled from a file goes out whether or not the unit is found.
+  bool m_sendingProgram = false;
   // The program's name before a store that the unit has not acknowledged yet.
   std::optional<std::string> m_nameBeforeStore;
   int m_sliderRange = 0;

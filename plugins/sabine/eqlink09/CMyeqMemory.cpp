@@ -80,11 +80,6 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadSabineFile(bytes.data(), bytes.size(), &image, &range, &comment) == FileCheck::kOk;
       }))
     return 0;
-  // A program the unit cannot be sent is neither shown nor named.
-  if (!m_detected) {
-    ShowMessage(plugin::UnansweredProgramText("GRAPHI-Q"), MB_ICONEXCLAMATION);
-    return 0;
-  }
   ShowLoadTimeNote();
   m_image = image;
   m_sliderRange = range;
@@ -95,15 +90,18 @@ int CMyeq::RecallFromFile(const std::string& path) {
 }
 
 void CMyeq::QueueWholeState() {
-  // Both channels go out as the file has them: no copying of one to the other.
+  // Both channels go out as the file has them: no copying of one to the other; whether or not the
+  // unit is found.
   const int channels = m_channelCount;
   m_channelCount = kChannels;
+  m_sendingProgram = true;
   QueueMessage(kSetSliderRange, 0);
   for (int c = 0; c < kChannels; ++c)
     for (int code : {kSetDelay, kSetBypass, kSetFixedLocked, kSetTurbo}) QueueMessage(code, c);
   for (int c = 0; c < kChannels; ++c)
     for (int code : {kSetFbx, kSetEq, kSetGlobal, kSetHighPass, kSetLowPass, kSetLimiter}) QueueMessage(code, c);
   m_channelCount = channels;
+  m_sendingProgram = false;
 }
 
 const plugin::ProgramFileForm& CMyeq::ProgramFiles() const {

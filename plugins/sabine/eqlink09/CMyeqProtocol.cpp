@@ -30,7 +30,6 @@ bool IsChange(int code) {
 }  // namespace
 
 void CMyeq::QueueMessage(int code, int channel, const std::string& text) {
-  if (RefuseChange(code)) return;
   if (m_channelCount == 1 && !g_mirroring) {
     // The unit runs as one channel: the other channel follows, and its
     // command goes out first.
@@ -44,6 +43,8 @@ void CMyeq::QueueMessage(int code, int channel, const std::string& text) {
       NotifyHostIfEnabled(0);
     }
   }
+  // Mirrored first: the model of a one-channel unit stays whole also while nothing is sent.
+  if (RefuseChange(code)) return;
   if (PriorityOf(code) > 0 && code != kSetPresetName) m_recallRead.Edited();  // a change of the user's
   SabineCommand command(code, channel, text);
   const int priority = PriorityOf(code);
@@ -243,18 +244,20 @@ void CMyeq::Timeout() {
   if (++m_queue.front().retries > kGiveUpAfter - 1) {
     m_responseTimer = 0;
     m_programPending = true;
-    NotifyHostIfEnabled(m_detected ? 1 : 0);
+    const bool wasFound = m_detected;
+    NotifyHostIfEnabled(wasFound ? 1 : 0);
     m_detected = false;
-    if (!IsChange(m_queue.front().code)) m_queue.pop_front();
-    DropChanges();
+    // The command given up goes; when the unit was found until now, so does every change it never took.
+    if (!wasFound || !IsChange(m_queue.front().code)) m_queue.pop_front();
+    if (wasFound) DropChanges();
   }
   SendNextMessage();
 }
 
 bool CMyeq::RefuseChange(int code) {
-  if (m_detected || m_local || !IsChange(code)) return false;
-  _log(128, "CMyeq: the unit is not found, command %d refused\n", code);
-  BackToUnitImage();
+  if (m_detected || m_local || m_sendingProgram || !IsChange(code)) return false;
+  _log(128, "CMyeq: the unit is not found, command %d kept in the model, not sent\n", code);
+  m_showUnitImage = true;  // the windows show the edit (and the changed mark) at the next tick
   return true;
 }
 

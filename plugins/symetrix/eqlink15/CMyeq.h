@@ -162,10 +162,11 @@ private:
   void Timeout();
   // The model's operations queue only while the device is there and the host is not dragging.
   int QueueIfLive(int parameter);
-  // A change for the unit while it is not found (and the host is not dragging) is refused: the model
-  // goes back to what the unit holds. True when refused.
+  // A change for the unit while it is not found (and the host is not dragging) is not sent; the model
+  // keeps it, as the user's own until the unit is read again. True when not sent.
   bool RefuseChange(uint8_t code);
-  // The unit is lost: the changes still waiting for it go, and the model is what it holds again.
+  // The unit is found lost: the changes still waiting for it go, the model is what it holds again and a
+  // store it never acknowledged is refused aloud.
   void DropChanges();
   // A store the unit did not take: the user is told, the memory's name taken back.
   void StoreNotTaken(int memory);
@@ -182,9 +183,11 @@ private:
   symetrix::Model m_model{};
   symetrix::Model m_savedModel{};
   // What the unit holds: the model when no change waits in the queue. The windows show the model
-  // again at the next tick once it went back to it.
+  // again at the next tick once it went back to it, or kept an edit it did not send.
   symetrix::Model m_unitModel{};
   bool m_showUnitModel = false;
+  // A program recalled from a file goes out whether or not the unit is found.
+  bool m_sendingProgram = false;
   // The program's name before a store that the unit has not acknowledged yet.
   std::optional<std::string> m_nameBeforeStore;
   char m_memoryNames[symetrix::kMemories][symetrix::kNameSize + 1] = {};

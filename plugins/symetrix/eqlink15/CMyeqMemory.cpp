@@ -73,16 +73,14 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadSymetrixFile(bytes.data(), bytes.size(), &model, &comment) == FileCheck::kOk;
       }))
     return 0;
-  // A program the unit cannot be sent is neither shown nor named.
-  if (!m_detected) {
-    ShowMessage(plugin::UnansweredProgramText("9022"), MB_ICONEXCLAMATION);
-    return 0;
-  }
   m_model = model;
   m_programName = ProgramNameOf(path, comment, kProgramNameMax);
   TakeSnapshot();
+  // The whole image goes out whether or not the unit is found.
+  m_sendingProgram = true;
   QueueWrite(kWholeImage);
   QueueCommand(kOutputBypass);
+  m_sendingProgram = false;
   return 1;
 }
 

@@ -185,21 +185,21 @@ int CMyeq::ProcessMessage(const uint8_t* reply, size_t length) {
 void CMyeq::Timeout() {
   if (m_queue.empty()) return;
   if (++m_queue.front().retries >= kMaxSends) {
-    if (!IsChange(m_queue.front().code)) m_queue.pop_front();
+    const bool wasFound = plugin::SetDetected(m_detected, false);
+    // The command given up goes; when the unit was found until now, so does every change it never took.
+    if (!wasFound || !IsChange(m_queue.front().code)) m_queue.pop_front();
     m_responseTimer = 0;
     m_programPending = true;
-    NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
-    DropChanges();
+    NotifyHostIfEnabled(wasFound ? 1 : 0);
+    if (wasFound) DropChanges();
   }
   SendNextCommand();
 }
 
 bool CMyeq::RefuseChange(uint8_t code) {
-  if (m_detected || m_local || !IsChange(code)) return false;
-  _log(128, "CMyeq: the unit is not found, command %02X refused\n", code);
-  m_model = m_unitModel;
-  m_edited.reset();
-  m_showUnitModel = true;
+  if (m_detected || m_local || m_sendingProgram || !IsChange(code)) return false;
+  _log(128, "CMyeq: the unit is not found, command %02X kept in the model, not sent\n", code);
+  m_showUnitModel = true;  // the windows show the edit (and the changed mark) at the next tick
   return true;
 }
 

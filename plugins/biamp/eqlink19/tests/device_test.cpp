@@ -295,14 +295,15 @@ TEST(BiampDevice, MemoriesAndProgramFiles) {
   std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(WriteBiampFile(rig.device->Model(), "").data()), 1000);
   EXPECT_EQ(rig.device->RecallFromFile(bad), 0);
   EXPECT_EQ(rig.device->Model().channel[0].filterCount, 1u);
-  // To a unit found gone the file is refused aloud, neither shown nor named.
+  // For a unit found gone the file still fills the model and names the program.
   rig.unit.SetSilent(true);
   for (int t = 0; t < 30000 && rig.device->IsDetected() == S_OK; t += 1000) rig.Run(1000);
   ASSERT_NE(rig.device->IsDetected(), S_OK);
-  const biamp::Model held = rig.device->Model();
-  EXPECT_EQ(rig.device->RecallFromFile(path), 0);
-  EXPECT_EQ(rig.host.messages.back(), "The program could not be sent: the MSP22e does not answer.");
-  EXPECT_TRUE(rig.device->Model() == held);
+  rig.device->EditModel().channel[0].filterCount = 0;
+  EXPECT_EQ(rig.device->RecallFromFile(path), 1);
+  EXPECT_EQ(rig.device->Model().channel[0].filterCount, 1u);
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "Room A");
   rig.unit.SetSilent(false);
   for (int t = 0; t < 60000 && rig.device->IsDetected() != S_OK; t += 1000) rig.Run(1000);
   // A file that cannot be written is reported and leaves the program unsaved.
@@ -312,4 +313,65 @@ TEST(BiampDevice, MemoriesAndProgramFiles) {
   rig.device->GetProgramName(name, sizeof name, &modified);
   EXPECT_STREQ(name, "Room A");
   EXPECT_EQ(modified, 1);
+}
+
+// With no unit ever found the model is the user's: edits are kept (the checking ones answer -1), nothing
+// but reads goes out and nothing goes back at the ticks; Store On Disk writes the model, a file recalled
+// fills it and goes out on the line, a memory on the unit is refused aloud; once the unit answers it is
+// read whole at the poll.
+TEST(BiampDevice, WithNoUnitFoundTheModelIsTheUsersUntilItIsRead) {
+  BiampRig rig;
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(rig.device->Open("COM 3, SPEED 38400, TYPE 2, ID 1", 0, nullptr), S_OK);
+  rig.Run(1000);
+  ASSERT_NE(rig.device->IsDetected(), S_OK);
+  rig.device->SetGraphicMode(false);
+  rig.unit.ClearReceived();
+  const uint8_t output = rig.device->Model().channel[0].outputGain;
+  ASSERT_EQ(rig.device->AddFilter(2000, 3, 1), S_OK);
+  const int added = static_cast<int>(rig.device->Model().channel[0].filterCount) - 1;
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(rig.device->SetGain(added, 5.0f), -1);
+  EXPECT_EQ(rig.device->StepOutputGain(0, false), -1);
+  rig.Run(12000);
+  const auto kept = [&] {
+    const ChannelRecord& c = rig.device->Model().channel[0];
+    return c.filterCount == static_cast<uint32_t>(added + 1) &&
+           c.filters[added].gain == GainToCode(5.0f, kParametric) && c.outputGain == output - 1;
+  };
+  EXPECT_TRUE(kept());
+  for (int id : rig.unit.ReceivedIds()) EXPECT_EQ(PriorityOf(id), 0) << "sent " << id;
+
+  // The rig's private folder, which goes with it.
+  const std::string path = rig.registry.folder() + "/home.eqp";
+  ASSERT_EQ(rig.device->StoreToFile(path, ""), 1);
+  EXPECT_EQ(rig.device->SetGain(added, 0.0f), -1);
+  rig.unit.ClearReceived();
+  ASSERT_EQ(rig.device->RecallFromFile(path), 1);
+  EXPECT_TRUE(kept());
+  char name[80];
+  WORD modified = 9;
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  EXPECT_EQ(modified, 0);
+  // It goes out after the read in flight is given up, first of all that waits.
+  const auto mutes = [&] { return Count(rig.unit.ReceivedIds(), kMuteOn) + Count(rig.unit.ReceivedIds(), kMuteOff); };
+  for (int t = 0; t < 8000 && mutes() == 0; t += 500) rig.Run(500);
+  EXPECT_GT(mutes(), 0);
+
+  EXPECT_EQ(rig.device->RecallMemory(3), 0);
+  EXPECT_EQ(rig.host.messages.back(), "Memory 3 could not be recalled: the MSP22e does not answer.");
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  rig.Run(12000);
+  EXPECT_TRUE(kept());
+
+  rig.unit.SetSilent(false);
+  for (int t = 0; t < 60000 && (rig.device->IsDetected() != S_OK || rig.device->IsProgramPending() == S_OK); t += 500)
+    rig.Run(500);
+  ASSERT_EQ(rig.device->IsDetected(), S_OK);
+  rig.Run(6000);  // the poll after it reads every setting again
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.device->Model().channel[0].filterCount, rig.unit.State().channel[0].filterCount);
+  EXPECT_EQ(rig.device->Model().channel[0].outputGain, rig.unit.State().channel[0].outputGain);
 }

@@ -14,6 +14,8 @@
 #include <kaunits/biamp_unit.h>
 #include <kaunits/serial_registry.h>
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -419,10 +421,11 @@ TEST_F(BiampHostEndToEnd, EveryOtherControlOfTheBarDoesItsPartOnTheUnit) {
 
 // A memory recalled from the bar is the program once the poll after it has read the unit back.
 // The unit stops while the user keeps stepping the bar's output gain (every send puts the poll off):
-// it is still shown lost within 20 s, and the gain goes back to the unit's. While it is lost an input
-// gain in System Control, the plot's gain and a store are refused: every field shows what the unit
-// holds, nothing but reads goes out, and the store says so and names nothing.
-TEST_F(BiampHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+// it is still shown lost within 20 s, and the gain goes back to the unit's. While it is lost the model
+// is the user's: an input gain in System Control and the plot's gain are kept and shown (the plot's
+// edit answers -1), nothing but reads goes out, and a store on the unit says it could not be made and
+// names nothing.
+TEST_F(BiampHostEndToEnd, EditsSentAsTheUnitStopsGoBackThoseWhileItIsLostAreKeptUnsent) {
   IEqDevice* device = nullptr;
   HWND bar = OpenMainsInTheBar(&device);
   ASSERT_NE(bar, nullptr);
@@ -446,13 +449,14 @@ TEST_F(BiampHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownA
   katesting::SetItemText(general, 1101, "10");
   katesting::PressButton(control, 3);
   Run(500);
-  EXPECT_EQ(katesting::ItemText(general, 1101), input);
+  EXPECT_NE(katesting::ItemText(general, 1101), input);
+  EXPECT_NEAR(std::atof(katesting::ItemText(general, 1101).c_str()), 10.0, 0.6);
   device->CloseSystemControl();
-  float before = 0, after = 0;
-  ASSERT_EQ(device->GetGain(&before, 15), S_OK);
+  float after = 0;
   EXPECT_NE(device->SetGain(15, -6.0f), S_OK);
+  Run(500);
   ASSERT_EQ(device->GetGain(&after, 15), S_OK);
-  EXPECT_EQ(after, before);
+  EXPECT_NEAR(after, -6.0f, 0.6f);
 
   katesting::ModalHandlers modals;
   modals.on(351, [&](HWND dialog) {

@@ -101,6 +101,7 @@ HRESULT CMyeq::Connect(const char* config) {
   m_configCount = 0;
   m_configuration = -1;
   m_unansweredReads = 0;
+  m_helloAnswered = false;
   ResetModel();
   if (m_portMode == kRs232 || m_portMode == kRs485) {
     if (!m_serial.Open(m_port, "38400,n,8,1")) _log(1, "CMyeq::Connect: COM%d could not be opened\n", m_port);

@@ -96,8 +96,9 @@ public:
   int SendMute();
   int SendPhase();
   int SendChannel(int channel);
-  // Whether edits go to the unit: it was found and has not stopped answering.
-  bool UnitAnswers() const { return m_programValid; }
+  // Whether sends go to the unit: it was found and has not been lost since, or it answered its last
+  // hello (a read not yet whole). Else an edit is kept in the model only, as the user's.
+  bool UnitAnswers() const { return m_programValid || m_helloAnswered; }
 
   // Memories and configurations.
   int MemoryCount(bool input) const { return input ? m_unit.inputMemories : m_unit.outputMemories; }
@@ -202,13 +203,15 @@ private:
   int ReadUnanswered();
   void PutChannel() { m_protocol.State().channel = Current(); }
   int SendChannelPart(int32_t has, int (CSendReceive::*send)(int));
-  // The fields of channel a send carried: kept as the unit's when it acknowledged them, else put back
-  // to what the unit holds, so that no edit the unit did not take is shown. Returns acknowledged.
+  // The fields of channel a send carried: kept as the unit's when it acknowledged them; else, for a unit
+  // found, put back to what it holds, so that no edit it did not take is shown (a unit not found keeps
+  // the edit in the model). Returns acknowledged.
   template <class... Field>
   int SettleChannel(int channel, int acknowledged, Field dp2xx::ChannelRecord::*... fields) {
     dp2xx::ChannelRecord& edited = m_model.channel[channel];
     dp2xx::ChannelRecord& unit = m_unitProgram.channel[channel];
-    ((acknowledged ? void(unit.*fields = edited.*fields) : void(edited.*fields = unit.*fields)), ...);
+    if (acknowledged) ((unit.*fields = edited.*fields), ...);
+    else if (m_programValid) ((edited.*fields = unit.*fields), ...);
     return acknowledged;
   }
   // A memory could not be stored or recalled: the user is told, nothing is named.
@@ -236,6 +239,8 @@ private:
   double m_counterFrequency = 1000.0;
 
   bool m_programValid = false;
+  // The unit answered the last hello of a read.
+  bool m_helloAnswered = false;
   // A recalled memory counts as stored once the program read after the unit took the recall has come back.
   plugin::RecallReadBack m_recallRead;
   bool m_responsePending = false;

@@ -1,6 +1,5 @@
 // EQ program files: the whole unit read and written to a file, and a file
 // loaded into the input section, the output section or both and sent.
-#include <unanswered_memory.h>
 #include <eqp_file_dialogs.h>
 #include <eqp_file_io.h>
 #include <eqp_header.h>
@@ -46,7 +45,8 @@ int CMyeq::ReadAllFilters() {
 }
 
 int CMyeq::StoreToDiskFlags() {
-  if (!ReadAllFilters()) {
+  // The filters are read from a unit that answers; with none the file holds the model as edited.
+  if (UnitAnswers() && !ReadAllFilters()) {
     ShowMessage("Unable to get all EQ filters from unit.", 0x30);
     return 0;
   }
@@ -94,10 +94,6 @@ int CMyeq::RecallProgramFile(const std::string& path, bool inputs, bool outputs)
     return 0;
   }
   m_lastFolder = plugin::EqpFolderOf(path);
-  if (!UnitAnswers()) {
-    ShowMessage(plugin::UnansweredProgramText(TypeOf(UnitType()).name), 48);
-    return 0;
-  }
   const bool small = IsSmallType(UnitType());
   if (small) {
     m_unit.inputs = file.inputs;
@@ -111,6 +107,8 @@ int CMyeq::RecallProgramFile(const std::string& path, bool inputs, bool outputs)
   }
   m_programName = W32CutText(file.comment.empty() ? plugin::EqpFileTitle(path) : file.comment, plugin::kEqpCommentMax);
   TakeSnapshot();
+  // With no unit answering the program fills the model only: it is the user's until the unit is read.
+  if (!UnitAnswers()) return 1;
   if (small) m_protocol.SendConfig(m_configuration + 1);
   if (inputs)
     for (int c = 0; c < m_unit.inputs; ++c)

@@ -102,7 +102,8 @@ HRESULT CMyeq::SendFilter(LONG argument) {
   // A filter dragged on the plot changes here only; it is sent when the drag ends.
   if (m_local) return -1;
   const int channel = m_minorDevice;
-  const bool send = UnitAnswers();
+  // Filters go out once the unit was read whole; before, and while it is lost, the model keeps them.
+  const bool send = m_programValid;
   if (send) PutChannel();
   int sent = 0;
   if (handle == kLowPass) {
@@ -115,7 +116,7 @@ HRESULT CMyeq::SendFilter(LONG argument) {
     if (send) sent = SendFilterOf(channel, handle);
     FilterRecord& unitFilter = m_unitProgram.filters[channel].filter[handle];
     if (sent) unitFilter = Filter(channel, handle);
-    else Filter(channel, handle) = unitFilter;
+    else if (send) Filter(channel, handle) = unitFilter;
   } else {
     return -1;
   }
@@ -132,7 +133,7 @@ HRESULT CMyeq::FlattenFilter(LONG argument) {
 }
 
 HRESULT CMyeq::FlattenAll() {
-  if (!UnitAnswers() || m_local) return -1;
+  if (m_local) return -1;
   for (int f = 0; f < Current().filterCount; ++f) Filter(m_minorDevice, f).gain = kZeroGain;
   DistributeFilters();
   return S_OK;

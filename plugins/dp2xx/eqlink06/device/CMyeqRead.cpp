@@ -86,7 +86,8 @@ int CMyeq::DoRequestProgram() {
   if (m_local) return 0;
   m_rereadMs = kPollMs;
   if (IsActive() != S_OK) return 0;
-  if (!m_protocol.RequestHello(m_unitId)) return ReadUnanswered();
+  m_helloAnswered = m_protocol.RequestHello(m_unitId) != 0;
+  if (!m_helloAnswered) return ReadUnanswered();
   m_unit = m_protocol.State().info;
   ReadConfigurations();
   if (!CheckUnitType()) return 0;

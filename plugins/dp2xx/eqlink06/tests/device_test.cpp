@@ -3,6 +3,9 @@
 // program files.
 #include <eqp_file_io.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include <fstream>
 
 #include "dp2xx_rig.h"
@@ -263,6 +266,48 @@ TEST_F(Dp2xxMidi, ProgramFilesGoOutWholeAndComeBackOrAreRefused) {
   EXPECT_EQ(modified, 1);
 }
 
+// With no unit answering the model is the user's: an edge and a channel gain are kept (the edge's edit
+// answers -1) and nothing but requests goes out; a program file is written from the model and fills it
+// again, named, with nothing sent; a memory on the unit is refused aloud; once the unit answers it is
+// read whole.
+TEST_F(Dp2xxMidi, WithNoUnitAnsweringTheModelIsTheUsersUntilItIsRead) {
+  unit.silent = true;
+  ASSERT_EQ(device->Open("MIDI, ID 1, TYPE DP226", 2, nullptr), S_OK);
+  ASSERT_NE(device->IsDetected(), S_OK);
+  unit.received.clear();
+  float hz = 0;
+  EXPECT_EQ(device->SetFreq(30, 100.0f), -1);
+  device->SetOutputGain(-4.0f);
+  Run(12000);
+  const auto kept = [&] {
+    return device->GetFreq(&hz, 30) == S_OK && std::abs(hz - 100.0f) < 5.0f &&
+           std::abs(device->GetOutputGain() + 4.0f) < 0.05f;
+  };
+  EXPECT_TRUE(kept()) << hz << " Hz, " << device->GetOutputGain() << " dB";
+  for (const ParsedFrame& frame : unit.received) EXPECT_GE(frame.code, kRequestHello) << int(frame.code);
+
+  ASSERT_EQ(device->StoreProgramFile(File("home.eqp"), "home"), 1);
+  device->SetOutputGain(0.0f);
+  unit.received.clear();
+  ASSERT_EQ(device->RecallProgramFile(File("home.eqp"), true, true), 1);
+  EXPECT_TRUE(kept());
+  EXPECT_EQ(device->ProgramTitle(), "home");
+  EXPECT_TRUE(unit.received.empty());
+
+  host.messages.clear();
+  EXPECT_EQ(device->RecallMemoryNumber(2, false), 0);
+  EXPECT_EQ(device->StoreMemory(2, false), 0);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Memory 2 could not be recalled: the DP226 does not answer.",
+                                                     "Memory 2 could not be stored: the DP226 does not answer."}));
+  EXPECT_EQ(device->ProgramTitle(), "home");
+
+  unit.silent = false;
+  Run(12000);
+  ASSERT_EQ(device->IsDetected(), S_OK);
+  EXPECT_NEAR(device->GetOutputGain(), IndexToOutputGain(unit.program.channel[2].gain), 0.05f);
+  EXPECT_FALSE(kept());
+}
+
 class Dp2xxSmallUnit : public Dp2xxDevice {
 protected:
   Dp2xxSmallUnit() : Dp2xxDevice(kTypeDP224) {}
@@ -279,4 +324,28 @@ TEST_F(Dp2xxSmallUnit, AFileOfASixOutputUnitKeepsTheDp224sChannels) {
   ASSERT_EQ(device->RecallProgramFile(File("six.eqp"), true, true), 1);
   EXPECT_EQ(device->Unit().outputs, 4);
   EXPECT_EQ(device->CurrentConfiguration(), 0);
+}
+
+// A DP224 that answered its hello while its read was cut short (its other answers came too late): the
+// unit is there though not read whole, so a delay applied then is kept and sent, and a memory stored
+// then takes its name.
+TEST_F(Dp2xxSmallUnit, ADelayAndAStoreRightAfterTheHelloReachTheUnit) {
+  const auto answer = host.onSend;
+  bool cut = true;
+  host.onSend = [&, answer](const uint8_t* bytes, size_t count) {
+    ParsedFrame frame;
+    if (cut && ParseFrame(kMidi, bytes, count, &frame) && frame.code != kRequestHello) return;
+    answer(bytes, count);
+  };
+  ASSERT_EQ(device->Open("MIDI, ID 1, TYPE DP224", 2, nullptr), S_OK);
+  ASSERT_NE(device->IsDetected(), S_OK);
+  cut = false;
+  device->Current().delay = 360;
+  EXPECT_EQ(device->SendDelay(), 1);
+  EXPECT_EQ(device->Current().delay, 360);
+  EXPECT_EQ(unit.program.channel[2].delay, 360);
+  std::snprintf(device->Memory().name, sizeof device->Memory().name, "%s", "EVENING");
+  ASSERT_EQ(device->StoreMemory(3, false), 1);
+  EXPECT_EQ(device->ProgramTitle(), "EVENING");
+  EXPECT_EQ(unit.outputMemories[2].name.substr(0, 7), "EVENING");
 }

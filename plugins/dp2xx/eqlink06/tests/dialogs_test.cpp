@@ -312,6 +312,29 @@ TEST_F(Dp2xxDialogs, DiskButtonsSaveWithTheCommentAndRecallTheirSectionsWithAPre
   EXPECT_EQ(unit.program.channel[0].gain, stored.channel[0].gain);
 }
 
+// With the unit lost, Store On Disk writes the model as edited, without asking the unit for its filters.
+TEST_F(Dp2xxDialogs, StoreOnDiskWithTheUnitLostWritesTheModel) {
+  unit.silent = true;
+  for (int t = 0; t < 60000 && device->IsDetected() == S_OK; t += 500) Run(500);
+  ASSERT_NE(device->IsDetected(), S_OK);
+  device->SetOutputGain(-4.0f);
+  katesting::ModalHandlers modals;
+  modals.on(351, [](HWND dialog) { katesting::PressButton(dialog, 1268); });
+  modals.otherwise([&](HWND dialog) {
+    katesting::SetItemText(dialog, edt1, File("away.eqp"));
+    katesting::PressButton(dialog, IDOK);
+  });
+  host.messages.clear();
+  device->DoStoreDialog();
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(plugin::ReadEqpFile(File("away.eqp"), kProgramFileSize + 1, &saved));
+  ProgramFile file;
+  ASSERT_TRUE(ReadProgramFile(saved.data(), saved.size(), &file));
+  EXPECT_EQ(file.program.channel[2].gain, device->Channel(2).gain);
+  EXPECT_EQ(device->ProgramTitle(), "away");
+}
+
 TEST_F(Dp2xxDialogs, PanelShowsTheSelectionAndItsHandlersEditTheUnit) {
   IEqPanel* panel = nullptr;
   HWND window = nullptr;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -127,10 +128,10 @@ TEST_F(Dp2xxHost, ReadsEditsLosesAndFindsAUnitOverRs232) {
   eq->Close();
 }
 
-// A unit that stops is shown lost within seconds, as the other devices are; while it is lost, filter
-// edits, an output gain, a delay and a mute applied in System Control and a store on the unit are
-// refused: nothing goes out, every value shown stays the unit's and the store names nothing.
-TEST_F(Dp2xxHost, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+// A unit that stops is shown lost within seconds, as the other devices are; while it is lost the model
+// is the user's: filter edits (answered -1), an output gain, a delay and a mute applied in System
+// Control are kept and shown, nothing goes out, and a store on the unit is refused and names nothing.
+TEST_F(Dp2xxHost, EditsWhileTheUnitIsLostAreKeptUnsentAndAStoreIsRefused) {
   unit.program.filters[2].filter[3].gain = 60;  // output 1, filter 4: +6 dB
   Start("COM 3, ID 1, TYPE DP226");
   ASSERT_EQ(eq->Open("Rack", "Out 1"), 1);
@@ -139,7 +140,6 @@ TEST_F(Dp2xxHost, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
   ASSERT_EQ(device->OpenSystemControl(), S_OK);
   HWND control = katesting::WindowWith(nullptr, 1362);
   ASSERT_NE(control, nullptr);
-  const std::string gain = katesting::ItemText(control, 1362), delay = katesting::ItemText(control, 1309);
   const UINT muted = IsDlgButtonChecked(control, 1356);
 
   unit.silent = true;
@@ -148,22 +148,24 @@ TEST_F(Dp2xxHost, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
   EXPECT_LE(GetTickCount() - stopped, 20000u);
   Received();
 
-  float value = 0;
+  float value = 0, width = 0;
   EXPECT_EQ(device->SetGain(3, -3.0f), -1);
   EXPECT_EQ(device->StepGain(3, 1), -1);
   EXPECT_EQ(device->StepBandwidth(3, 1), -1);
+  Run(500);
   ASSERT_EQ(device->GetGain(&value, 3), S_OK);
-  EXPECT_FLOAT_EQ(value, 6.0f);
-  ASSERT_EQ(device->GetBandwidth(&value, 3), S_OK);
-  EXPECT_FLOAT_EQ(value, 1.0f);
+  EXPECT_NEAR(value, -2.9f, 0.01f);
+  ASSERT_EQ(device->GetBandwidth(&width, 3), S_OK);
+  EXPECT_NE(width, 1.0f);
 
   katesting::SetItemText(control, 1362, "-6");
   katesting::SetItemText(control, 1309, "7.5");
   katesting::ClickButton(control, 1356);
   katesting::PressButton(control, 3);
-  EXPECT_EQ(katesting::ItemText(control, 1362), gain);
-  EXPECT_EQ(katesting::ItemText(control, 1309), delay);
-  EXPECT_EQ(IsDlgButtonChecked(control, 1356), muted);
+  Run(500);
+  EXPECT_NEAR(std::atof(katesting::ItemText(control, 1362).c_str()), -6.0, 0.05) << katesting::ItemText(control, 1362);
+  EXPECT_NEAR(std::atof(katesting::ItemText(control, 1309).c_str()), 7.5, 0.01) << katesting::ItemText(control, 1309);
+  EXPECT_NE(IsDlgButtonChecked(control, 1356), muted);
   device->CloseSystemControl();
 
   StoreRefusedFromBar("2", "TEST2", "Memory 2 could not be stored: the DP226 does not answer.");

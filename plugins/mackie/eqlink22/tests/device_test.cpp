@@ -73,13 +73,15 @@ TEST(MackieQueue, FiveUnansweredWritesDropARequestAndLoseTheMixer) {
   EXPECT_EQ(rig.device->IsDetected(), -1);
   EXPECT_EQ(rig.device->IsProgramPending(), S_OK);
   EXPECT_GT(rig.host.titleUpdates, notices);
-  // Edits are refused while the mixer is lost: the model keeps the mixer's values.
-  float before = 0, gain = 0;
-  rig.device->GetGain(&before, kLowShelf);
+  // An edit while the mixer is lost changes the model, answers -1 and is not sent; it stays through
+  // the ticks that follow.
+  rig.unit.ClearReceived();
   EXPECT_EQ(rig.device->SetGain(kLowShelf, 6.0f), -1);
+  rig.Run(1000);
+  float gain = 0;
   rig.device->GetGain(&gain, kLowShelf);
-  EXPECT_FLOAT_EQ(gain, before);
-  EXPECT_NE(gain, GainFromIndex(GainToIndex(6.0f)));
+  EXPECT_FLOAT_EQ(gain, GainFromIndex(GainToIndex(6.0f)));
+  for (int id : rig.Ids()) EXPECT_EQ(id, kDataRequest);
 }
 
 TEST(MackieQueue, AFullBurstFollowsARecallAndPollingRotatesOtherwise) {
@@ -257,18 +259,68 @@ TEST_F(MackieFiles, StoredProgramLoadsBackAndGoesToTheMixerCurrentChannelFirst) 
   EXPECT_EQ(edits.back()[2], 3);  // Output B's mute last
   EXPECT_EQ(rig.unit.Image().At(FaderOffset(5, 1)), 123);
 
-  // To a mixer found gone the file is refused aloud, neither shown nor named.
+  // For a mixer found gone the file still fills the model, names the program and goes out on the line.
   rig.device->EditModel().At(FaderOffset(5, 1)) = 0;
   ASSERT_EQ(rig.device->StoreToFile(Path("other.eqp"), ""), 1);
   rig.unit.SetSilent(true);
   for (int t = 0; t < 30000 && rig.device->IsDetected() == S_OK; t += 1000) rig.Run(1000);
   ASSERT_NE(rig.device->IsDetected(), S_OK);
-  const Image held = rig.device->Model();
-  EXPECT_EQ(rig.device->RecallFromFile(Path("evening.eqp")), 0);
-  EXPECT_EQ(rig.host.messages.back(), "The program could not be sent: the DX8 does not answer.");
-  EXPECT_EQ(rig.device->Model(), held);
+  rig.unit.ClearReceived();
+  EXPECT_EQ(rig.device->RecallFromFile(Path("evening.eqp")), 1);
+  EXPECT_EQ(rig.device->Model().At(FaderOffset(5, 1)), 123);
   rig.device->GetProgramName(name, sizeof name, &modified);
-  EXPECT_STREQ(name, "other");
+  EXPECT_STREQ(name, "evening");
+  rig.Run(6000);
+  EXPECT_EQ(rig.device->Model().At(FaderOffset(5, 1)), 123);
+  const std::vector<int> sent = rig.Ids();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), kParmEdit), sent.end());
+}
+
+// With no mixer ever found the model is the user's: edits are kept (answered -1, not sent, not put back
+// by the ticks), Store On Disk writes them, a file recalled fills the model, a memory on the mixer is
+// refused aloud; once the mixer answers it is read whole.
+TEST_F(MackieFiles, WithNoMixerFoundTheModelIsTheUsersUntilItIsRead) {
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(rig.device->Open("COM 4, ID 0", 8, nullptr), S_OK);
+  rig.Run(1000);
+  ASSERT_NE(rig.device->IsDetected(), S_OK);
+  rig.unit.ClearReceived();
+  EXPECT_EQ(rig.device->SetGain(3, 4.0f), -1);
+  EXPECT_EQ(rig.device->SetFreq(kHighShelf, 2000.0f), -1);
+  rig.Run(6000);
+  float gain = 0, freq = 0;
+  ASSERT_EQ(rig.device->GetGain(&gain, 3), S_OK);
+  EXPECT_FLOAT_EQ(gain, GainFromIndex(GainToIndex(4.0f)));
+  ASSERT_EQ(rig.device->GetFreq(&freq, kHighShelf), S_OK);
+  EXPECT_NEAR(freq, 2000.0f, 50.0f);
+  for (int id : rig.Ids()) EXPECT_EQ(id, kDataRequest);
+
+  ASSERT_EQ(rig.device->StoreToFile(Path("home.eqp"), ""), 1);
+  ASSERT_EQ(rig.device->SetGain(3, 0.0f), -1);
+  ASSERT_EQ(rig.device->RecallFromFile(Path("home.eqp")), 1);
+  ASSERT_EQ(rig.device->GetGain(&gain, 3), S_OK);
+  EXPECT_FLOAT_EQ(gain, GainFromIndex(GainToIndex(4.0f)));
+  char name[80];
+  WORD modified = 1;
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  rig.unit.ClearReceived();
+  rig.Run(1500);
+  const std::vector<int> sent = rig.Ids();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), kParmEdit), sent.end());
+
+  EXPECT_EQ(rig.device->RecallMemory(2), 0);
+  EXPECT_EQ(rig.host.messages.back(), "Memory 2 could not be recalled: the DX8 does not answer.");
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+
+  rig.unit.SetSilent(false);
+  for (int t = 0; t < 30000 && rig.device->IsDetected() != S_OK; t += 500) rig.Run(500);
+  ASSERT_EQ(rig.device->IsDetected(), S_OK);
+  ASSERT_TRUE(rig.Settle());
+  ASSERT_EQ(rig.device->GetGain(&gain, 3), S_OK);
+  EXPECT_FLOAT_EQ(gain, GainFromIndex(rig.unit.Image().At(OutputOffset(0, field::kGraphicBands + 3))));
+  EXPECT_NE(gain, GainFromIndex(GainToIndex(4.0f)));  // the mixer took nothing while it was silent
 }
 
 TEST_F(MackieFiles, ForeignShortAndUnwritableFilesChangeNothing) {

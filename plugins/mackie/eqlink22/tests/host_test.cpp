@@ -115,11 +115,11 @@ TEST_F(MackieHostEndToEnd, ConfiguredMixerIsReadEditedLostAndFound) {
   eq->Close();
 }
 
-// A fader applied in System Control and a store as the mixer stops go back when the mixer is found lost, and
-// while it is lost a fader there, the plot's gain, the bar's output gain and a store are refused:
-// every field shows what the mixer holds, nothing but requests goes out, and the store says so and
-// names nothing.
-TEST_F(MackieHostEndToEnd, EditsAndAStoreWhileTheMixerIsLostAreRefusedAndNotShownAsDone) {
+// A fader applied in System Control and a store as the mixer stops go back when the mixer is found lost.
+// While it is lost the model is the user's: a fader there, the plot's gain and the bar's output gain
+// are kept and shown (the plot's edit answers -1), nothing but requests goes out, and a store on the
+// mixer says it could not be made and names nothing.
+TEST_F(MackieHostEndToEnd, EditsSentAsTheMixerStopsGoBackThoseWhileItIsLostAreKeptUnsent) {
   ASSERT_EQ(eq->Open("DX8300", "Mains"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 20000,
@@ -161,17 +161,18 @@ TEST_F(MackieHostEndToEnd, EditsAndAStoreWhileTheMixerIsLostAreRefusedAndNotShow
   katesting::SetItemText(mixer, 1421, "Off");
   katesting::PressButton(control, 3);
   Run(500);
-  EXPECT_EQ(katesting::ItemText(mixer, 1421), fader);
+  EXPECT_EQ(katesting::ItemText(mixer, 1421), "Off");
   device->CloseSystemControl();
   float band = 0;
   EXPECT_NE(device->SetGain(9, -6.0f), S_OK);
+  Run(500);
   ASSERT_EQ(device->GetGain(&band, 9), S_OK);
-  EXPECT_FLOAT_EQ(band, GainFromIndex(200));
+  EXPECT_FLOAT_EQ(band, GainFromIndex(GainToIndex(-6.0f)));
 
   const std::string output = katesting::ItemText(bar, 4420);
   katesting::StepUpDown(bar, 4421, -1);
   Run(500);
-  EXPECT_EQ(katesting::ItemText(bar, 4420), output);
+  EXPECT_NE(katesting::ItemText(bar, 4420), output);
 
   storeFromBar("2", "TEST2", true);
   EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),

@@ -165,6 +165,29 @@ TEST_F(MmDevice, LossAndReturnOfTheSystem) {
   EXPECT_NE(device.IsDetected(), S_OK);
 }
 
+// With no block found the model is the user's: an edit is kept (answered -1), nothing but queries goes
+// out and nothing goes back at the polls; once the block answers it is read whole.
+TEST_F(MmDevice, WithNoBlockFoundAnEditIsTheUsersUntilTheBlockIsRead) {
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(device.Open(MmRig::kConfig, 1, nullptr), S_OK);
+  ASSERT_NE(device.IsDetected(), S_OK);
+  rig.TakeReceived();
+  float set = 0, now = 0;
+  EXPECT_EQ(device.SetGain(2, 4.5f), -1);
+  ASSERT_EQ(device.GetGain(&set, 2), S_OK);
+  EXPECT_NEAR(set, 4.5f, 0.6f);
+  rig.Run(21000);
+  ASSERT_EQ(device.GetGain(&now, 2), S_OK);
+  EXPECT_EQ(now, set);
+  for (const std::string& command : rig.TakeReceived()) EXPECT_NE(command[0], 'Z') << command;
+
+  rig.unit.SetSilent(false);
+  for (int poll = 0; poll < 6 && device.IsDetected() != S_OK; ++poll) rig.Run(10000);
+  ASSERT_EQ(device.IsDetected(), S_OK);
+  ASSERT_EQ(device.GetGain(&now, 2), S_OK);
+  EXPECT_NE(now, set);  // the block's own value: it took nothing
+}
+
 // A system that keeps sending its answer to an earlier command (here to the
 // other block) and never the one asked for: the read gives up once the
 // command's time-out has gone by on the manual clock, which moves as the

@@ -112,28 +112,37 @@ TEST_F(MmFiles, ForeignFilesAreRefusedAndNothingChanges) {
   EXPECT_FALSE(device.RecallFromFile(folder + "/missing.eqp"));
 }
 
-// A program recalled to a block that stopped answering, found gone or not yet: refused aloud, the
-// model and the name stay the block's.
-TEST_F(MmFiles, AProgramForABlockThatDoesNotAnswerIsRefusedAndNamesNothing) {
+// A program recalled to a block that stopped answering is sent and not taken: refused aloud, the model
+// and the name stay the block's. Once the block is found gone the program fills the model and names it,
+// and nothing is sent (so the answer is 0, and nothing is said).
+TEST_F(MmFiles, AProgramNotTakenIsRefusedOneForABlockFoundGoneFillsTheModel) {
   const std::string path = folder + "/hall.eqp";
   device.SetGain(2, 4.5f);
   ASSERT_TRUE(device.StoreToFile(path, "Hall"));
   device.SetGain(2, -2.0f);
   rig.unit.SetSilent(true);
   const auto model = device.Model().Encode();
-  for (const char* when : {"answering no more", "found gone"}) {
-    rig.host.messages.clear();
-    EXPECT_FALSE(device.RecallFromFile(path)) << when;
-    EXPECT_EQ(rig.host.messages,
-              std::vector<std::string>{"The program could not be sent: the MediaMatrix does not answer."})
-        << when;
-    EXPECT_EQ(device.Model().Encode(), model) << when;
-    WORD modified = 0;
-    EXPECT_EQ(ProgramName(&modified), "Hall") << when;
-    EXPECT_EQ(modified, 1) << when;
-    rig.Run(1000);
-  }
-  EXPECT_NE(device.IsDetected(), S_OK);
+  rig.host.messages.clear();
+  EXPECT_FALSE(device.RecallFromFile(path));
+  EXPECT_EQ(rig.host.messages,
+            std::vector<std::string>{"The program could not be sent: the MediaMatrix does not answer."});
+  EXPECT_EQ(device.Model().Encode(), model);
+  WORD modified = 0;
+  EXPECT_EQ(ProgramName(&modified), "Hall");
+  EXPECT_EQ(modified, 1);
+
+  rig.Run(1000);
+  ASSERT_NE(device.IsDetected(), S_OK);
+  rig.host.messages.clear();
+  rig.TakeReceived();
+  EXPECT_FALSE(device.RecallFromFile(path));
+  EXPECT_TRUE(rig.host.messages.empty());
+  EXPECT_TRUE(rig.TakeReceived().empty());
+  float gain = 0;
+  ASSERT_EQ(device.GetGain(&gain, 2), S_OK);
+  EXPECT_NEAR(gain, 4.5f, 0.01f);
+  EXPECT_EQ(ProgramName(&modified), "Hall");
+  EXPECT_EQ(modified, 0);
 }
 
 TEST_F(MmFiles, AFailedStoreSaysSoAndKeepsTheProgramModified) {

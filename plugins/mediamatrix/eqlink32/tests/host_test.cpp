@@ -147,9 +147,10 @@ TEST_F(MmHostEndToEnd, ABlockIsReadEditedFromThePlotAndTheBarAndFollowedThroughL
   eq->Close();
 }
 
-// Edits to a system that stopped answering: one made before the poll found it gone and one made after
-// are both refused and the plot and the bar show the block's values; it is shown gone within seconds.
-TEST_F(MmHostEndToEnd, EditsWhileTheSystemDoesNotAnswerAreRefusedAndNotShownAsDone) {
+// Edits to a system that stopped answering: one sent before the poll found it gone is not taken and the
+// plot and the bar show the block's values again; it is shown gone within seconds, and an edit made then
+// is the user's: kept and shown (the plot's edit answers -1), nothing sent.
+TEST_F(MmHostEndToEnd, AnEditNotTakenGoesBackOneWhileTheSystemIsGoneIsKeptUnsent) {
   ASSERT_EQ(eq->Open("Matrix", "Stage"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 60000));
@@ -161,17 +162,17 @@ TEST_F(MmHostEndToEnd, EditsWhileTheSystemDoesNotAnswerAreRefusedAndNotShownAsDo
   float before = 0, after = 0;
   ASSERT_EQ(device->GetGain(&before, 2), S_OK);
   unit.SetSilent(true);
-  for (const char* when : {"not answering", "shown gone"}) {
-    EXPECT_NE(device->SetGain(2, before + 6.0f), S_OK) << when;
+  for (const bool gone : {false, true}) {
+    EXPECT_NE(device->SetGain(2, before + 6.0f), S_OK) << gone;
     ASSERT_EQ(device->GetGain(&after, 2), S_OK);
-    EXPECT_EQ(after, before) << when;
+    EXPECT_NEAR(after, gone ? before + 6.0f : before, gone ? 0.5f : 0.0f) << gone;
     Notify(bar, 4422, BN_CLICKED);  // Mute
     katesting::StepUpDown(bar, 4406, -1);
     Run(500);
-    EXPECT_EQ(IsDlgButtonChecked(bar, 4422), BST_UNCHECKED) << when;
-    EXPECT_EQ(katesting::ItemText(bar, 4407), gain) << when;
-    EXPECT_EQ(katesting::ItemText(bar, 4404), level) << when;
-    EXPECT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000)) << when;
+    EXPECT_EQ(IsDlgButtonChecked(bar, 4422), gone ? BST_CHECKED : BST_UNCHECKED) << gone;
+    EXPECT_EQ(katesting::ItemText(bar, 4407) == gain, !gone) << gone;
+    EXPECT_EQ(katesting::ItemText(bar, 4404) == level, !gone) << gone;
+    EXPECT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 20000)) << gone;
   }
   EXPECT_EQ(unit.Value('a', '3', '1'), 0);
   DestroyWindow(bar);

@@ -4,6 +4,8 @@
 // simulated GRAPHI-Q behind it, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
@@ -165,10 +167,11 @@ TEST_F(SabineHostEndToEnd, DeviceBarEqWindowAndAboutRunInTheProgram) {
   eq->Close();
 }
 
-// A delay applied in System Control and a store as the unit stops are given up with the unit, and
-// while it is lost a delay, the plot's gain, the bar's level and bypass and a store are refused: every field
-// shows what the unit holds, nothing but reads goes out, and the store says so and names nothing.
-TEST_F(SabineHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+// A delay applied in System Control and a store as the unit stops are given up with the unit. While it
+// is lost the model is the user's: a delay, the plot's gain, the bar's level and bypass are kept and
+// shown (the plot's edit answers -1), nothing but reads goes out, and a store on the unit says it could
+// not be made and names nothing.
+TEST_F(SabineHostEndToEnd, EditsSentAsTheUnitStopsGoBackThoseWhileItIsLostAreKeptUnsent) {
   ASSERT_EQ(eq->Open("Stage", "Wedge A"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
@@ -210,20 +213,21 @@ TEST_F(SabineHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShown
   katesting::SetItemText(page, 1142, "12");
   katesting::PressButton(window, 3);
   Run(500);
-  EXPECT_EQ(katesting::ItemText(page, 1142), delay);
+  EXPECT_NEAR(std::atof(katesting::ItemText(page, 1142).c_str()), 12.0, 0.2) << katesting::ItemText(page, 1142);
   device->CloseSystemControl();
   EXPECT_NE(device->SetGain(17, -6.0f), S_OK);
+  Run(500);
   float gain = 0;
   ASSERT_EQ(device->GetGain(&gain, 17), S_OK);
-  EXPECT_NEAR(gain, 4.0, 0.01);
+  EXPECT_NEAR(gain, -6.0, 0.6);
 
   const std::string level = katesting::ItemText(bar, 4404);
   katesting::StepUpDown(bar, 4405, -1);
   SendDlgItemMessageA(bar, 4417, BM_SETCHECK, BST_CHECKED, 0);
   Notify(bar, 4417, BN_CLICKED);
   Run(500);
-  EXPECT_EQ(katesting::ItemText(bar, 4404), level);
-  EXPECT_EQ(IsDlgButtonChecked(bar, 4417), BST_UNCHECKED);
+  EXPECT_NE(katesting::ItemText(bar, 4404), level);
+  EXPECT_EQ(IsDlgButtonChecked(bar, 4417), BST_CHECKED);
 
   storeFromBar("2", "TEST2", true);
   EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),

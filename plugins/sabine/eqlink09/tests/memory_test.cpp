@@ -8,6 +8,7 @@
 #include <katesting/dialog_driver.h>
 #include <sabine_file.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -192,16 +193,74 @@ TEST_F(SabineMemories, FilesKeepBothChannelsAndGoBackToTheUnitWhole) {
   EXPECT_TRUE(dev().Image() == before);
   EXPECT_FALSE(dev().RecallFromFile((folder / "missing.eqp").string()));
 
-  // To a unit found gone the file is refused aloud, neither shown nor named.
+  // For a unit found gone the file still fills the model and names the program.
+  float filed = 0;
+  ASSERT_EQ(dev().GetGain(&filed, 7), S_OK);
   rig.unit.SetSilent(true);
   for (int t = 0; t < 30000 && dev().IsDetected() == S_OK; t += 1000) rig.Run(1000);
   ASSERT_NE(dev().IsDetected(), S_OK);
-  const SabineImage held = dev().Image();
-  const std::string name = Program(&modified);
-  EXPECT_FALSE(dev().RecallFromFile(path));
-  EXPECT_EQ(rig.host.messages.back(), "The program could not be sent: the GRAPHI-Q does not answer.");
-  EXPECT_TRUE(dev().Image() == held);
-  EXPECT_EQ(Program(&modified), name);
+  EXPECT_EQ(dev().SetGain(7, 0.0f), -1);
+  EXPECT_TRUE(dev().RecallFromFile(path));
+  float gain = 0;
+  ASSERT_EQ(dev().GetGain(&gain, 7), S_OK);
+  EXPECT_EQ(gain, filed);
+  EXPECT_EQ(Program(&modified), "Room");
+}
+
+// With no unit ever found the model is the user's: edits are kept (answered -1), nothing but reads goes
+// out and nothing goes back at the ticks; Store On Disk writes the model, a file recalled fills it and
+// goes out on the line, a memory on the unit is refused aloud; once the unit answers it is read whole at
+// the poll.
+TEST(SabineWithoutUnit, TheModelIsTheUsersUntilTheUnitIsRead) {
+  SabineRig rig;
+  rig.unit.SetSilent(true);
+  CMyeq& dev = *rig.device;
+  dev.SetNoLoadTime(true);
+  ASSERT_EQ(dev.Open("COM 3, CHANNELS 2, ID 5", 0, nullptr), S_OK);
+  rig.Run(1000);
+  ASSERT_NE(dev.IsDetected(), S_OK);
+  rig.unit.ClearReceived();
+  EXPECT_EQ(dev.SetGain(7, 4.0f), -1);
+  EXPECT_EQ(dev.SetGain(20, -3.0f), -1);
+  float gain = 0, other = 0, setOther = 0;
+  ASSERT_EQ(dev.GetGain(&setOther, 20), S_OK);
+  EXPECT_NEAR(setOther, -3.0f, 0.1f);
+  rig.Run(12000);
+  const auto kept = [&] {
+    return dev.GetGain(&gain, 7) == S_OK && std::abs(gain - 4.0f) < 0.01f && dev.GetGain(&other, 20) == S_OK &&
+           other == setOther;
+  };
+  EXPECT_TRUE(kept()) << gain << " dB, " << other << " dB";
+  for (int code : rig.unit.ReceivedCodes()) EXPECT_EQ(PriorityOf(code), 0) << "sent " << code;
+
+  // The rig's private folder, which goes with it.
+  const std::string path = rig.registry.folder() + "/home.eqp";
+  ASSERT_TRUE(dev.StoreToFile(path, ""));
+  EXPECT_EQ(dev.SetGain(7, 0.0f), -1);
+  rig.unit.ClearReceived();
+  ASSERT_TRUE(dev.RecallFromFile(path));
+  EXPECT_TRUE(kept());
+  char name[100];
+  WORD modified = 9;
+  dev.GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  rig.Run(500);
+  EXPECT_FALSE(rig.unit.ReceivedCodes().empty());
+
+  EXPECT_EQ(dev.RecallMemory(2), 0);
+  EXPECT_EQ(rig.host.messages.back(), "Memory 2 could not be recalled: the GRAPHI-Q does not answer.");
+  dev.GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+
+  rig.unit.SetSilent(false);
+  for (int t = 0; t < 60000 && (dev.IsDetected() != S_OK || dev.IsProgramPending() == S_OK); t += 500) rig.Run(500);
+  ASSERT_EQ(dev.IsDetected(), S_OK);
+  rig.Run(11000);  // the poll after it reads the whole state again
+  ASSERT_TRUE(rig.Settle());
+  ASSERT_EQ(dev.GetGain(&gain, 7), S_OK);
+  EXPECT_NEAR(gain, BandFromDevice(rig.unit.Setup().channel[0].bands[7], rig.unit.SliderRange()), 0.01);
+  ASSERT_EQ(dev.GetGain(&other, 20), S_OK);
+  EXPECT_NEAR(other, BandFromDevice(rig.unit.Setup().channel[0].bands[20], rig.unit.SliderRange()), 0.01);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // simulated 9022 behind it, ticked by the host's timer on the manual clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <katesting/dialog_driver.h>
 #include <katesting/plugin_host_test.h>
 #include <katesting/temp_registry.h>
@@ -147,10 +149,11 @@ TEST_F(SymetrixHostEndToEnd, PanelInTheHostsBarAndTheEqWindowDriveTheUnit) {
 }
 
 
-// An output gain applied in System Control as the unit stops is given up with the unit, and while it
-// is lost a gain there, the plot's gain, the bar's output gain and a store are refused: every field
-// shows what the unit holds, nothing but reads goes out, and the store says so and names nothing.
-TEST_F(SymetrixHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotShownAsDone) {
+// An output gain applied in System Control as the unit stops is given up with the unit. While it is
+// lost the model is the user's: a gain there, the plot's gain and the bar's output gain are kept and
+// shown (the plot's edit answers -1), nothing but reads goes out, and a store on the unit says it could
+// not be made and names nothing.
+TEST_F(SymetrixHostEndToEnd, EditsSentAsTheUnitStopsGoBackThoseWhileItIsLostAreKeptUnsent) {
   ASSERT_EQ(eq->Open("9022", "Mains"), 1);
   IEqDevice* device = Device();
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; },
@@ -170,13 +173,13 @@ TEST_F(SymetrixHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotSho
   katesting::SetItemText(general, 1414, "-6");
   katesting::PressButton(control, 3);
   Run(500);
-  EXPECT_EQ(katesting::ItemText(general, 1414), gain);
+  EXPECT_NEAR(std::atof(katesting::ItemText(general, 1414).c_str()), -6.0, 0.6) << katesting::ItemText(general, 1414);
   device->CloseSystemControl();
-  float band = 0, before = 0;
-  ASSERT_EQ(device->GetGain(&before, 20), S_OK);
+  float band = 0;
   EXPECT_NE(device->SetGain(20, -6.0f), S_OK);
+  Run(500);
   ASSERT_EQ(device->GetGain(&band, 20), S_OK);
-  EXPECT_EQ(band, before);
+  EXPECT_NEAR(band, -6.0f, 0.6f);
 
   HWND bar = MakeBar();
   ASSERT_NE(bar, nullptr);
@@ -184,7 +187,7 @@ TEST_F(SymetrixHostEndToEnd, EditsAndAStoreWhileTheUnitIsLostAreRefusedAndNotSho
   const std::string output = katesting::ItemText(bar, 4444);
   katesting::StepUpDown(bar, 4445, -1);
   Run(500);
-  EXPECT_EQ(katesting::ItemText(bar, 4444), output);
+  EXPECT_NE(katesting::ItemText(bar, 4444), output);
 
   katesting::ModalHandlers modals;
   modals.on(351, [&](HWND dialog) {

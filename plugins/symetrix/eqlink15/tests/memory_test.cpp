@@ -4,6 +4,7 @@
 #include <eqp_header.h>
 #include <symetrix_file.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -108,16 +109,63 @@ TEST_F(Memories, ProgramFilesGoToDiskAndBackToTheUnit) {
   EXPECT_EQ(ProgramName(&stillModified), "hall");
   EXPECT_EQ(stillModified, 1);
 
-  // To a unit found gone the file is refused aloud, neither shown nor named.
+  // For a unit found gone the file still fills the model and names the program.
   rig.unit.SetSilent(true);
   for (int t = 0; t < 30000 && rig.device->IsDetected() == S_OK; t += 1000) rig.Run(1000);
   ASSERT_NE(rig.device->IsDetected(), S_OK);
-  const symetrix::Model held = rig.device->Model();
-  const std::string name = ProgramName();
-  EXPECT_EQ(rig.device->RecallFromFile(path), 0);
-  EXPECT_EQ(rig.host.messages.back(), "The program could not be sent: the 9022 does not answer.");
-  EXPECT_TRUE(rig.device->Model() == held);
-  EXPECT_EQ(ProgramName(), name);
+  rig.device->EditModel().eq[0].graphicGain[3] = 21;
+  EXPECT_EQ(rig.device->RecallFromFile(path), 1);
+  EXPECT_NE(rig.device->Model().eq[0].graphicGain[3], 21);
+  EXPECT_EQ(ProgramName(), "hall");
+}
+
+// With no unit ever found the model is the user's: edits are kept (answered -1), nothing but reads goes
+// out and nothing goes back at the ticks; Store On Disk writes the model, a file recalled fills it and
+// goes out on the line, a memory on the unit is refused aloud; once the unit answers it is read whole at
+// the poll.
+TEST(SymetrixWithoutUnit, TheModelIsTheUsersUntilTheUnitIsRead) {
+  SymetrixRig rig;
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(rig.device->Open("COM 3, SPEED 38400, ID 1", 0, nullptr), S_OK);
+  rig.Run(1000);
+  ASSERT_NE(rig.device->IsDetected(), S_OK);
+  rig.unit.ClearReceived();
+  float set = 0, now = 0;
+  EXPECT_EQ(rig.device->SetGain(3, 4.0f), -1);
+  ASSERT_EQ(rig.device->GetGain(&set, 3), S_OK);
+  EXPECT_NEAR(set, 4.0f, 0.6f);
+  rig.Run(12000);
+  const auto kept = [&] { return rig.device->GetGain(&now, 3) == S_OK && now == set; };
+  EXPECT_TRUE(kept()) << now;
+  for (int command : rig.Commands()) EXPECT_NE(command, kParameterWrite);
+
+  // The rig's private folder, which goes with it.
+  const std::string path = rig.registry.folder() + "/home.eqp";
+  ASSERT_EQ(rig.device->StoreToFile(path, ""), 1);
+  EXPECT_EQ(rig.device->SetGain(3, 0.0f), -1);
+  rig.unit.ClearReceived();
+  ASSERT_EQ(rig.device->RecallFromFile(path), 1);
+  EXPECT_TRUE(kept()) << now;
+  char name[100];
+  WORD modified = 9;
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  rig.Run(3000);
+  const std::vector<int> commands = rig.Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), kParameterWrite), commands.end());
+
+  EXPECT_EQ(rig.device->RecallMemory(2), 0);
+  EXPECT_EQ(rig.host.messages.back(), "Memory 2 could not be recalled: the 9022 does not answer.");
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+
+  rig.unit.SetSilent(false);
+  for (int t = 0; t < 60000 && (rig.device->IsDetected() != S_OK || rig.device->IsProgramPending() == S_OK); t += 500)
+    rig.Run(500);
+  ASSERT_EQ(rig.device->IsDetected(), S_OK);
+  rig.Run(6000);  // the poll after it reads the settings again
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.device->Model().EncodeImage(), rig.unit.Image());
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ public:
   biamp::Model& Memory(int n) { return m_memories[n - 1]; }
   // The last coefficient text (30 characters) written for (channel, record index).
   const std::string& Coefficients(int channel, int index) const { return m_coefficients[channel & 1][index]; }
+  // A silent unit answers and takes nothing (a cable pulled); what was sent is still recorded.
   void SetSilent(bool silent) { m_silent = silent; }
   // The type the version reply reports.
   void SetReportedType(int unitType) { m_reportedType = unitType; }

@@ -43,7 +43,7 @@ public:
 
   mackie::Image& Image() { return m_image; }
   MackiePreset& Preset(int n) { return m_presets[static_cast<size_t>(n - 1)]; }
-  // A silent unit answers nothing (a cable pulled).
+  // A silent unit answers and takes nothing (a cable pulled); what was sent is still recorded.
   void SetSilent(bool silent) { m_silent = silent; }
 
 private:
