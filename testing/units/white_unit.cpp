@@ -36,14 +36,25 @@ std::string ChannelName(int channel) {
   return IsOutput(channel) ? "output " + std::to_string(channel - kInputs + 1) : "input " + std::to_string(channel + 1);
 }
 
+// An object's type as the EQ window names it.
+std::string TypeName(uint8_t type) {
+  static const char* const kTypes[] = {"parametric", "low-pass", "high-pass", "low shelf", "high shelf",
+                                       "upper edge", "lower edge", "graphic", "no filter", "all-pass"};
+  return type >= kParametric && type <= kAllPass ? kTypes[type - kParametric] : "type " + std::to_string(type);
+}
+
+// A one-byte field of an object as the windows show it: its channel, its type, or whether it is switched out.
+std::string ObjectFieldText(int command, uint8_t value) {
+  if (command == kObjectChannel) return "channel = " + ChannelName(value);
+  if (command == kObjectType) return "type = " + TypeName(value);
+  return std::string("out = ") + OnOff(value != 0);
+}
+
 // An object as the EQ window shows it: its channel, type, frequency and, by its type, gain and bandwidth or order.
 std::string ObjectText(const WhiteImage& image, int index) {
   const DspObject& o = image.objects[index];
-  static const char* const kTypes[] = {"parametric", "low-pass", "high-pass", "low shelf", "high shelf",
-                                       "upper edge", "lower edge", "graphic", "no filter", "all-pass"};
-  const std::string type = o.type >= kParametric && o.type <= kAllPass ? kTypes[o.type - kParametric]
-                                                                        : "type " + std::to_string(o.type);
-  std::string text = ChannelName(o.channel) + " object " + std::to_string(index) + " (" + type + "): " + Hz(o.params[0]);
+  std::string text =
+      ChannelName(o.channel) + " object " + std::to_string(index) + " (" + TypeName(o.type) + "): " + Hz(o.params[0]);
   const int kind = FilterKind(image, static_cast<uint32_t>(index));
   if (o.type == kParametric || o.type == kGraphic)
     text += ", " + Db(GainFromDevice(o.ParamFloat(2), kind)) + ", " + Octaves(QIndexToBandwidth(static_cast<int>(o.params[1])));
@@ -219,9 +230,7 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
       uint8_t& field = command == kObjectChannel ? selected->channel : command == kObjectType ? selected->type : selected->out;
       if (write && size >= 1) {
         field = data[0];
-        said("object " + std::to_string(m_selected) + ": " +
-             (command == kObjectChannel ? "channel" : command == kObjectType ? "type" : "output") + " = " +
-             std::to_string(field));
+        said("object " + std::to_string(m_selected) + ": " + ObjectFieldText(command, field));
       }
       return value({field});
     }
