@@ -393,8 +393,11 @@ TEST_F(AshlySerialHost, AProgramChangeGoesBeforeTheFirstAnswerAndIsRefusedOnceTh
   unit.ClearReceived();
   katesting::PressButton(window, 34403);
   ASSERT_EQ(programChanges(), 1);
-  for (const std::vector<uint8_t>& message : unit.Received())
-    if ((message[0] & 0xF0) == 0xC0) EXPECT_EQ(message, (std::vector<uint8_t>{0xC0, 0x04}));
+  for (const std::vector<uint8_t>& message : unit.Received()) {
+    if ((message[0] & 0xF0) == 0xC0) {
+      EXPECT_EQ(message, (std::vector<uint8_t>{0xC0, 0x04}));
+    }
+  }
   EXPECT_TRUE(services.messages.empty());
 
   Run(20000);
