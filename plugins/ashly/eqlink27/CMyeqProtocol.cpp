@@ -21,8 +21,12 @@ constexpr uint32_t kTrace = 128;
 
 bool CMyeq::WriteAllowed() {
   if (m_local) return true;
-  // With no unit found an edit stays in the record and goes nowhere: the unit's answer is read whole.
-  if (!m_detected) return false;
+  // With no unit found an edit stays in the record (which shows as changed) and goes nowhere: the
+  // unit's answer is read whole.
+  if (!m_detected) {
+    UpdateModified();
+    return false;
+  }
   m_unitChannel.Sent();
   return true;
 }

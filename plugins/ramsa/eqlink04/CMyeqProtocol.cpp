@@ -27,8 +27,12 @@ void LogBytes(const char* what, const uint8_t* bytes, size_t count) {
 
 void CMyeq::QueueCommand(char command, int index, int value) {
   if (command != kReadImage && !m_local) {
-    // With no unit found a change stays in the image and goes nowhere: the unit found is read whole.
-    if (!m_online) return;
+    // With no unit found a change stays in the image and goes nowhere (the program shows as changed):
+    // the unit found is read whole.
+    if (!m_online) {
+      UpdateModified();
+      return;
+    }
     m_unitImage.Sent();
   }
   if (command == kWriteImage || command == kWriteBytes) m_recallRead.Edited();  // a change of the user's
@@ -203,6 +207,8 @@ void CMyeq::TakeImage() {
   m_programPending = false;
   m_recallRead.SettingsRead(*this);
   const bool wasOnline = m_online;
+  // A unit found is weighed against the program named (a file recalled while it was not found).
+  if (!wasOnline && m_programName != kNoMemory) UpdateModified();
   m_online = true;
   NotifyHost(wasOnline ? 0 : 1);
   RefreshSystemControl();

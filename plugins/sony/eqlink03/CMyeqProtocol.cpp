@@ -23,7 +23,10 @@ void CMyeq::QueueCommand(char command, int parameter, int channel, int index, co
   if (m_local) return;
   // While the unit is not found its greeting heads the queue and is all that goes out: a change
   // waits in the model and the queue until the unit answers.
-  if (Writes(command) && m_online) m_unitImage.Sent();
+  if (Writes(command)) {
+    if (m_online) m_unitImage.Sent();
+    else UpdateModified();  // the setup shows as changed meanwhile
+  }
   SonyCommand record;
   record.command = command;
   record.parameter = static_cast<uint8_t>(parameter);

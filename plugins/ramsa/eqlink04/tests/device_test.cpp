@@ -257,13 +257,15 @@ TEST(RamsaDevice, WithNoUnitFoundTheImageIsTheUsersUntilTheUnitIsRead) {
   float gain = 0;
   ASSERT_EQ(d->GetGain(&gain, 0), S_OK);
   EXPECT_FLOAT_EQ(gain, -6.0f);
+  char name[32];
+  WORD modified = 0;
+  d->GetProgramName(name, sizeof name, &modified);
+  EXPECT_EQ(modified, 1);
   for (const std::string& block : rig.unit.Received()) EXPECT_EQ(block, "X");
 
   ASSERT_EQ(d->RecallFromFile(path), 1);
   ASSERT_EQ(d->GetGain(&gain, 0), S_OK);
   EXPECT_FLOAT_EQ(gain, 6.0f);
-  char name[32];
-  WORD modified = 1;
   d->GetProgramName(name, sizeof name, &modified);
   EXPECT_STREQ(name, "ramsa-home");
   EXPECT_EQ(modified, 0);
@@ -281,6 +283,9 @@ TEST(RamsaDevice, WithNoUnitFoundTheImageIsTheUsersUntilTheUnitIsRead) {
   EXPECT_TRUE(d->Image() == rig.unit.Program());
   ASSERT_EQ(d->GetGain(&gain, 0), S_OK);
   EXPECT_FLOAT_EQ(gain, 5.0f);
+  d->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "ramsa-home");
+  EXPECT_EQ(modified, 1);  // the unit holds other values than the file named
   std::remove(path.c_str());
 }
 
