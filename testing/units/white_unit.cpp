@@ -132,14 +132,22 @@ std::vector<uint8_t> WhiteUnit::Handle(const uint8_t* bytes, size_t count) {
       continue;
     }
     if (m_pending.size() < 5) break;
+    // Bytes that start no request (another program's on the line, a frame cut short) are passed
+    // one at a time until a request's header and checksum line up again.
+    if (m_pending[1] != kHeader1 || m_pending[2] != kHeader2 || m_pending[3] < 2) {
+      m_pending.erase(m_pending.begin());
+      continue;
+    }
     const size_t length = static_cast<size_t>(m_pending[3]) + 5;
     if (m_pending.size() < length) break;
+    if (m_pending[length - 1] != Checksum(m_pending.data(), static_cast<int>(length - 1))) {
+      m_pending.erase(m_pending.begin());
+      continue;
+    }
     std::vector<uint8_t> frame(m_pending.begin(), m_pending.begin() + static_cast<long>(length));
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(length));
-    // The plug-in's answer to a unit answer (command 0x82) and frames for others are not ours.
-    if (frame[0] != m_unitId || frame[1] != kHeader1 || frame[2] != kHeader2 || frame[3] < 2) continue;
-    if (frame.back() != Checksum(frame.data(), static_cast<int>(length - 1))) continue;
-    if (frame[4] == 0x82) continue;
+    // The plug-in's answer to a unit answer (command 0x82) and frames for other units are not ours.
+    if (frame[0] != m_unitId || frame[4] == 0x82) continue;
     m_received.push_back(frame);
     std::string text;
     char hex[4];

@@ -176,7 +176,8 @@ TEST(UnitChanges, SerialUnitsNameTheParameterAndItsValue) {
          return LastChanges(u, {ramsa::Selection(1), ramsa::BuildBlock(write, image, &nibble, &last), {ramsa::kEot}});
        },
        {"graphic band 5 (", ") selected"}},
-      // White: a new object's type, named as the window's type list names it.
+      // White: a new object's type, named as the window's type list names it; bytes of another program
+      // on the line before it are passed over.
       {"White new filter type", [] {
          kaunits::WhiteUnit u(0, 4);
          white::WhiteModel model;
@@ -188,7 +189,7 @@ TEST(UnitChanges, SerialUnitsNameTheParameterAndItsValue) {
          type.command = white::kObjectType;
          type.access = white::kWrite;
          type.index = 0;
-         return LastChanges(u, {white::BuildRequest(select, model, 0), white::BuildRequest(type, model, 0)});
+         return LastChanges(u, {{0x55, 0xF0, 0x07}, white::BuildRequest(select, model, 0), white::BuildRequest(type, model, 0)});
        },
        {"object 0: type = parametric"}},
   };
