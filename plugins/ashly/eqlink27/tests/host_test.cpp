@@ -371,12 +371,7 @@ TEST_F(AshlySerialHost, AProgramChangeGoesBeforeTheFirstAnswerAndIsRefusedOnceTh
   ASSERT_EQ(eq->Open("Rack", "Ch 1"), 1);
   IEqDevice* device = Device();
   ASSERT_NE(device, nullptr);
-  void* panelFace = nullptr;
-  ASSERT_EQ(device->QueryInterface(IID_IEqPanel, &panelFace), S_OK);
-  IEqPanel* panel = static_cast<IEqPanel*>(panelFace);
-  ASSERT_EQ(panel->CreatePanel(services.mainWindow), S_OK);
-  ASSERT_EQ(panel->ShowPanel(1), S_OK);
-  HWND window = katesting::WindowWith(nullptr, 4425);
+  HWND window = ShowEqWindow(4425);
   ASSERT_NE(window, nullptr);
   katesting::ModalHandlers modals;
   modals.on(350, [&](HWND dialog) {
@@ -409,7 +404,6 @@ TEST_F(AshlySerialHost, AProgramChangeGoesBeforeTheFirstAnswerAndIsRefusedOnceTh
                       "Program 5 could not be recalled: the eqlink27 does not answer."),
             services.messages.end());
   EXPECT_EQ(std::string(eq->GetTitleText()).find("Program 5"), std::string::npos) << eq->GetTitleText();
-  panel->Release();
   eq->Close();
 }
 
