@@ -176,6 +176,17 @@ std::string OffsetText(const RamsaImage& p, unsigned offset) {
     return out + "byte " + std::to_string(rel) + " = " + std::to_string(p[offset]);
   }
   if (offset == kConfiguration) return "configuration " + std::to_string(p[offset]);
+  if (offset == kInputLink) return std::string("compressor link of the inputs ") + OnOff(p[offset] != 0);
+  if (offset == kOutputLink) return std::string("compressor link of the outputs ") + OnOff(p[offset] != 0);
+  if (offset == kInputMode) return std::string("input EQ ") + (p[offset] ? "parametric" : "graphic");
+  if (offset == kMonoMix) return std::string("mono mix ") + OnOff(p[offset] != 0);
+  if (offset >= kMute && offset < kMute + kOutputs) return OutputName(static_cast<int>(offset - kMute)) + "mute " + OnOff(p[offset] != 0);
+  if (offset == kGraphicCursor) {
+    // The graphic band last changed, by its frequency index.
+    const int band = (p[offset] - GraphicBandIndex(0)) / (GraphicBandIndex(1) - GraphicBandIndex(0));
+    if (band >= 0 && band < kGraphicBands && GraphicBandIndex(band) == p[offset])
+      return "graphic band " + std::to_string(band + 1) + " (" + Hz(FreqHz(p[offset])) + ") selected";
+  }
   return "byte " + std::to_string(offset) + " = " + std::to_string(p[offset]);
 }
 

@@ -36,14 +36,25 @@ std::string ChannelName(int channel) {
   return IsOutput(channel) ? "output " + std::to_string(channel - kInputs + 1) : "input " + std::to_string(channel + 1);
 }
 
+// An object's type as the EQ window names it.
+std::string TypeName(uint8_t type) {
+  static const char* const kTypes[] = {"parametric", "low-pass", "high-pass", "low shelf", "high shelf",
+                                       "upper edge", "lower edge", "graphic", "no filter", "all-pass"};
+  return type >= kParametric && type <= kAllPass ? kTypes[type - kParametric] : "type " + std::to_string(type);
+}
+
+// A one-byte field of an object as the windows show it: its channel, its type, or whether it is switched out.
+std::string ObjectFieldText(int command, uint8_t value) {
+  if (command == kObjectChannel) return "channel = " + ChannelName(value);
+  if (command == kObjectType) return "type = " + TypeName(value);
+  return std::string("out = ") + OnOff(value != 0);
+}
+
 // An object as the EQ window shows it: its channel, type, frequency and, by its type, gain and bandwidth or order.
 std::string ObjectText(const WhiteImage& image, int index) {
   const DspObject& o = image.objects[index];
-  static const char* const kTypes[] = {"parametric", "low-pass", "high-pass", "low shelf", "high shelf",
-                                       "upper edge", "lower edge", "graphic", "no filter", "all-pass"};
-  const std::string type = o.type >= kParametric && o.type <= kAllPass ? kTypes[o.type - kParametric]
-                                                                        : "type " + std::to_string(o.type);
-  std::string text = ChannelName(o.channel) + " object " + std::to_string(index) + " (" + type + "): " + Hz(o.params[0]);
+  std::string text =
+      ChannelName(o.channel) + " object " + std::to_string(index) + " (" + TypeName(o.type) + "): " + Hz(o.params[0]);
   const int kind = FilterKind(image, static_cast<uint32_t>(index));
   if (o.type == kParametric || o.type == kGraphic)
     text += ", " + Db(GainFromDevice(o.ParamFloat(2), kind)) + ", " + Octaves(QIndexToBandwidth(static_cast<int>(o.params[1])));
@@ -121,14 +132,22 @@ std::vector<uint8_t> WhiteUnit::Handle(const uint8_t* bytes, size_t count) {
       continue;
     }
     if (m_pending.size() < 5) break;
+    // Bytes that start no request (another program's on the line, a frame cut short) are passed
+    // one at a time until a request's header and checksum line up again.
+    if (m_pending[1] != kHeader1 || m_pending[2] != kHeader2 || m_pending[3] < 2) {
+      m_pending.erase(m_pending.begin());
+      continue;
+    }
     const size_t length = static_cast<size_t>(m_pending[3]) + 5;
     if (m_pending.size() < length) break;
+    if (m_pending[length - 1] != Checksum(m_pending.data(), static_cast<int>(length - 1))) {
+      m_pending.erase(m_pending.begin());
+      continue;
+    }
     std::vector<uint8_t> frame(m_pending.begin(), m_pending.begin() + static_cast<long>(length));
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(length));
-    // The plug-in's answer to a unit answer (command 0x82) and frames for others are not ours.
-    if (frame[0] != m_unitId || frame[1] != kHeader1 || frame[2] != kHeader2 || frame[3] < 2) continue;
-    if (frame.back() != Checksum(frame.data(), static_cast<int>(length - 1))) continue;
-    if (frame[4] == 0x82) continue;
+    // The plug-in's answer to a unit answer (command 0x82) and frames for other units are not ours.
+    if (frame[0] != m_unitId || frame[4] == 0x82) continue;
     m_received.push_back(frame);
     std::string text;
     char hex[4];
@@ -219,9 +238,7 @@ std::vector<uint8_t> WhiteUnit::Answer(const std::vector<uint8_t>& frame) {
       uint8_t& field = command == kObjectChannel ? selected->channel : command == kObjectType ? selected->type : selected->out;
       if (write && size >= 1) {
         field = data[0];
-        said("object " + std::to_string(m_selected) + ": " +
-             (command == kObjectChannel ? "channel" : command == kObjectType ? "type" : "output") + " = " +
-             std::to_string(field));
+        said("object " + std::to_string(m_selected) + ": " + ObjectFieldText(command, field));
       }
       return value({field});
     }

@@ -74,6 +74,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
     _log(128, "AllocLock: p=%x size=%lu\n", 0u, static_cast<unsigned long>(64 + sizes[i]));
   }
   ResetModel();
+  m_absent = false;
   if (m_serialMode) OpenPort();
   m_title = m_identity.shortName;
   WORD count = 0;
@@ -91,6 +92,7 @@ HRESULT CMyeq::OpenDevice(const char* config, DWORD minorId) {
 void CMyeq::ReopenLink(const char* config) {
   m_port.Close();
   ParsePort(config);
+  m_absent = false;
   if (m_serialMode) OpenPort();
 }
 
@@ -149,7 +151,11 @@ int CMyeq::StoreToFile(const std::string& path, const std::string& comment) {
 }
 
 int CMyeq::RecallFromFile(const std::string& path) {
-  if (m_channel.model != kModelGraphic && m_channel.model != kModelParametric) return 0;
+  if (m_channel.model != kModelGraphic && m_channel.model != kModelParametric) {
+    // Which record a file fills is learnt from the unit's answer.
+    ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
+    return 0;
+  }
   ashly::Channel read = m_channel;
   std::string comment;
   const plugin::ProgramFileForm form = {FileDialogStyle(), ProgramFileSize(m_channel.model), ProgramKind(m_channel.model)};
@@ -157,13 +163,13 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ashly::ReadProgramFile(bytes.data(), bytes.size(), &read, &comment);
       }))
     return 0;
-  if (!m_detected && !m_local) {
-    ShowMessage(plugin::UnansweredProgramText(ProgramKind(m_channel.model)), MB_ICONEXCLAMATION);
-    return 0;
-  }
   m_channel = read;
   m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();
-  SendWholeEq();
+  // The file's record goes out while the link is open, whether or not the unit was found.
+  if (Active()) {
+    WriteAllowed();
+    SendRecord();
+  }
   return 1;
 }

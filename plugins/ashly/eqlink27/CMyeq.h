@@ -194,6 +194,8 @@ private:
   int SetEdgeIndex(int handle, float hz);
   // Whether a write may go to the unit: it answers (refused otherwise, and taken back at the next tick).
   bool WriteAllowed();
+  // The current model's write message, found unit or not.
+  int SendRecord();
   // Program number could not be stored or recalled (what): the user is told.
   void TellProgramRefused(const char* what, int program);
 
@@ -220,6 +222,9 @@ private:
   int m_responseTimer = 0;
   int m_pollTimer = 0;
   int m_lostPolls = 0;
+  // Polls have gone unanswered since the link opened or the unit last answered: known not to be
+  // there, its programs are neither recalled nor stored (before that they go as the unit is asked).
+  bool m_absent = false;
   DWORD m_lastSend = 0;
 
   std::vector<EqFilterHandle> m_filterList, m_edgeList, m_oneEdge;

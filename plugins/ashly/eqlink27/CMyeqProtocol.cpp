@@ -20,9 +20,15 @@ constexpr uint32_t kTrace = 128;
 }
 
 bool CMyeq::WriteAllowed() {
-  if (m_detected || m_local) return true;
-  m_unitChannel.Refuse();
-  return false;
+  if (m_local) return true;
+  // With no unit found an edit stays in the record (which shows as changed) and goes nowhere: the
+  // unit's answer is read whole.
+  if (!m_detected) {
+    UpdateModified();
+    return false;
+  }
+  m_unitChannel.Sent();
+  return true;
 }
 
 void CMyeq::TellProgramRefused(const char* what, int program) {
@@ -31,7 +37,6 @@ void CMyeq::TellProgramRefused(const char* what, int program) {
 }
 
 bool CMyeq::SendLong(plugin::MidiBlock& block, const std::vector<uint8_t>& message) {
-  if (!WriteAllowed()) return false;
   if (!block.IsAllocated() || message.size() > block.Capacity()) return false;
   std::memcpy(block.Message(), message.data(), message.size());
   block.SetLength(message.size());
@@ -70,7 +75,11 @@ int CMyeq::SendMute() {
 }
 
 int CMyeq::SendWholeEq() {
-  if (!Active()) return 0;
+  if (!Active() || !WriteAllowed()) return 0;
+  return SendRecord();
+}
+
+int CMyeq::SendRecord() {
   if (m_channel.model == kModelGraphic) return SendLong(m_graphicBlock, WriteMessage(m_channel, MidiChannel())) ? 1 : 0;
   ashly::Channel parametric = m_channel;
   parametric.model = kModelParametric;
@@ -99,7 +108,7 @@ int CMyeq::SendProgramChange(int program) {
 
 int CMyeq::RecallProgram(int program) {
   if (program > kPrograms) return 0;
-  if (!m_detected && !m_local) {
+  if (m_absent && !m_local) {
     TellProgramRefused("recalled", program);
     return 0;
   }
@@ -108,7 +117,7 @@ int CMyeq::RecallProgram(int program) {
 
 int CMyeq::StoreProgram(int program) {
   if (program <= 0 || program > kPrograms) return 0;
-  if (!m_detected && !m_local) {
+  if (m_absent && !m_local) {
     TellProgramRefused("stored", program);
     return 0;
   }
@@ -175,10 +184,11 @@ void CMyeq::MissPoll() {
   if (++m_lostPolls < kLostPolls) return;
   m_lostPolls = 0;
   m_programPending = true;
+  m_absent = true;
   NotifyHost(plugin::SetDetected(m_detected, false) ? 1 : 0);
   // What was sent since the unit's last answer never reached it.
   if (m_local) return;
-  m_unitChannel.Refuse();
+  m_unitChannel.Lost();
   if (m_unitChannel.PutBack(m_channel)) plugin::ShowModelAgain(*this);
 }
 
@@ -284,6 +294,7 @@ int CMyeq::ProcessMessage(const uint8_t* bytes, size_t size) {
   FinishRequest();
   m_lostPolls = 0;
   m_answered = true;
+  m_absent = false;
   _log(kTrace, "CMyeq::ProcessMessage channel response\n");
   m_pollCounted = false;
   if (m_local) {

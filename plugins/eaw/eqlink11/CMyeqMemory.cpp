@@ -45,10 +45,6 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadEawFile(bytes.data(), bytes.size(), &model, &comment) == FileCheck::kOk;
       }))
     return 0;
-  if (!m_detected && !m_local) {
-    ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
-    return 0;
-  }
   ShowLoadTimeNote();
   m_model = model;
   m_programName = ProgramNameOf(path, comment);

@@ -23,11 +23,8 @@ const char* const kHeaderErrors[5] = {
 }  // namespace
 
 void CMyeq::QueueMessage(int kind, int first, int second) {
-  if (kind != kProgramRequest && !m_detected && !m_local) {
-    // Nothing goes to a processor that is not there: the edit is taken back at the next tick.
-    m_unitModel.Refuse();
-    return;
-  }
+  // A change for a processor that has not answered with a dump waits in the queue until it has.
+  if (kind != kProgramRequest && m_detected && !m_local) m_unitModel.Sent();
   m_queue.Add(kind, first, second, m_responseTimer > 0);
   if (m_responseTimer <= 0) SendNextMessage();
 }
@@ -156,7 +153,7 @@ void CMyeq::Timeout() {
     if (m_detected) {
       // Lost: what waited for it goes, and so does any edit it never answered.
       m_queue.DropWrites();
-      m_unitModel.Refuse();
+      m_unitModel.Lost();
     }
     NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }

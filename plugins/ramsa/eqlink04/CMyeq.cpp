@@ -11,7 +11,7 @@
 
 using namespace ramsa;
 
-CMyeq::CMyeq() : LineDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : LineDevice(kIdentity, kNoMemory) {
   m_image.SetDefaults();
   m_reference = m_image;
   m_unitImage.Take(m_image);

@@ -35,6 +35,8 @@ extern const CLSID kClassId;
 
 class CMyeq : public plugin::LineDevice, private ramsa::ImageEditor {
 public:
+  // The program name while no memory or file is named.
+  static constexpr const char* kNoMemory = "<No Memory>";
   static constexpr int kResponseMs = 1000, kIdentifyMs = 5000, kSystemWriteGapMs = 1000, kReadBackMs = 250;
   static constexpr int kGiveUpAfter = 4;  // retries; the fifth time-out drops the command
   // Sender states of an exchange.

@@ -68,10 +68,6 @@ int CMyeq::RecallFromFile(const std::string& path) {
     return 0;
   }
   m_lastFolder = plugin::EqpFolderOf(path);
-  if (!m_online && !m_local) {
-    ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
-    return 0;
-  }
   m_image = image;
   m_programName = ProgramNameOf(path, comment);
   TakeSnapshot();

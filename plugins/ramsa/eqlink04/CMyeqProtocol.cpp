@@ -26,10 +26,14 @@ void LogBytes(const char* what, const uint8_t* bytes, size_t count) {
 }  // namespace
 
 void CMyeq::QueueCommand(char command, int index, int value) {
-  if (command != kReadImage && !m_online && !m_local) {
-    // Nothing goes to a unit that is not there: the edit is taken back at the next tick.
-    m_unitImage.Refuse();
-    return;
+  if (command != kReadImage && !m_local) {
+    // With no unit found a change stays in the image and goes nowhere (the program shows as changed):
+    // the unit found is read whole.
+    if (!m_online) {
+      UpdateModified();
+      return;
+    }
+    m_unitImage.Sent();
   }
   if (command == kWriteImage || command == kWriteBytes) m_recallRead.Edited();  // a change of the user's
   const RamsaCommand node = MakeCommand(command, index, value);
@@ -203,6 +207,8 @@ void CMyeq::TakeImage() {
   m_programPending = false;
   m_recallRead.SettingsRead(*this);
   const bool wasOnline = m_online;
+  // A unit found is weighed against the program named (a file recalled while it was not found).
+  if (!wasOnline && m_programName != kNoMemory) UpdateModified();
   m_online = true;
   NotifyHost(wasOnline ? 0 : 1);
   RefreshSystemControl();
@@ -241,7 +247,7 @@ void CMyeq::NoteUnitImage() {
 
 void CMyeq::DropUnansweredWrites() {
   m_queue.remove_if([](const RamsaCommand& c) { return c.command != kReadImage; });
-  m_unitImage.Refuse();
+  m_unitImage.Lost();
   m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
 }
 

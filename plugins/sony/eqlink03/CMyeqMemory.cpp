@@ -91,11 +91,8 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadSonyFile(bytes.data(), bytes.size(), &image, &comment) == FileCheck::kOk;
       }))
     return 0;
-  if (!m_online && !m_local) {
-    ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
-    return 0;
-  }
   ShowLoadTimeNote();
+  // With no unit found the image waits in the queue behind the greeting and goes once it answers.
   m_image = image;
   // Nothing the unit reports before it has taken this image may replace it.
   MarkEdited(0, kImageSize);

@@ -21,10 +21,11 @@ bool Writes(char command) { return command != 'Q' && command != 'I' && command !
 
 void CMyeq::QueueCommand(char command, int parameter, int channel, int index, const std::string& text) {
   if (m_local) return;
-  if (Writes(command) && !m_online) {
-    // Nothing goes to a unit that is not there: the edit is taken back at the next tick.
-    m_unitImage.Refuse();
-    return;
+  // While the unit is not found its greeting heads the queue and is all that goes out: a change
+  // waits in the model and the queue until the unit answers.
+  if (Writes(command)) {
+    if (m_online) m_unitImage.Sent();
+    else UpdateModified();  // the setup shows as changed meanwhile
   }
   SonyCommand record;
   record.command = command;
@@ -70,6 +71,7 @@ void CMyeq::SendNextCommand() {
     m_idTimer = kReadAfterImageMs;
   }
   const std::string frame = BuildFrame(head, m_unitId, m_image);
+  if (Writes(head.command) && !frame.empty()) m_unitImage.Sent();
   if (head.command == kBye || frame.empty()) {
     m_queue.pop_front();
     m_responseTimer = 0;
@@ -251,7 +253,7 @@ HRESULT CMyeq::OnTimer(DWORD elapsedMs) {
 
 void CMyeq::DropUnansweredWrites() {
   m_queue.remove_if([](const SonyCommand& c) { return Writes(c.command); });
-  m_unitImage.Refuse();
+  m_unitImage.Lost();
   m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
 }
 

@@ -13,7 +13,7 @@
 
 using namespace white;
 
-CMyeq::CMyeq() : ConnectedDevice(kIdentity, "<No Memory>") {
+CMyeq::CMyeq() : ConnectedDevice(kIdentity, kNoMemory) {
   KeepFlag("noloadtime", &m_noLoadTimeNote);
   ClearModel(m_model.image);
   m_snapshot = m_model.image;

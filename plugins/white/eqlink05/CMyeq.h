@@ -39,6 +39,8 @@ class CMyeq : public plugin::ConnectedDevice {
 public:
   static constexpr int kResponseMs = 1000, kIdentifyMs = 10000, kDiscoveryMs = 5000;
   static constexpr int kGiveUpAfter = 4;  // retries; the fifth time-out drops the message
+  // The program name while no memory or file is named.
+  static constexpr const char* kNoMemory = "<No Memory>";
 
   CMyeq();
   ~CMyeq() override;
@@ -166,6 +168,8 @@ private:
   void DropUnansweredWrites();
   // Memory number could not be stored or recalled (what): the user is told.
   void TellMemoryRefused(const char* what, int number);
+  // A unit read whole after it did not answer: a program name none of its memories holds is let go.
+  void NameOnlyWhatTheUnitHolds();
   // The object of a handle on channel, or nullptr.
   white::DspObject* ObjectOf(int channel, int handle);
   int KindOf(int channel, int handle) const;
@@ -193,10 +197,12 @@ private:
   int m_responseTimer = 0;
   int m_identifyTimer = 0;
   bool m_rereadPending = false;
-  // The unit was lost: its next answer starts a whole read (it may have been started afresh), and
-  // until that read is in it counts as not found.
+  // A message went unanswered: the unit's next answer starts a whole read (it may have been started
+  // afresh). Until the settings are in the program counts as pending; once the names are in, the
+  // program named is kept only when it is one of the unit's memories.
   bool m_readOnAnswer = false;
   bool m_readingAfterLoss = false;
+  bool m_namesAfterLoss = false;
   // The unit's settings as far as known: the last whole read and the writes it answered since.
   plugin::UnitCopy<white::WhiteImage> m_unitImage;
   plugin::PendingStore m_pendingStore;

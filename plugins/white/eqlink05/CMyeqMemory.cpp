@@ -75,10 +75,6 @@ int CMyeq::RecallFromFile(const std::string& path) {
         return ReadWhiteFile(bytes.data(), bytes.size(), &image, &comment) == FileCheck::kOk;
       }))
     return 0;
-  if (!m_detected && !m_local) {
-    ShowMessage(plugin::UnansweredProgramText(m_identity.shortName), MB_ICONEXCLAMATION);
-    return 0;
-  }
   ShowLoadTimeNote();
   int32_t before[kChannels];
   for (int c = 0; c < kChannels; ++c) before[c] = m_model.image.channels[c].delay;
@@ -111,8 +107,16 @@ int CMyeq::RecallFromFile(const std::string& path) {
     if (m_model.image.objects[i].inUse) QueueNewObject(i, kParams);
   QueueMessage(kMasterGain, kWrite);
   QueueMessage(kMasterMute, kWrite);
-  m_rereadPending = true;
+  // With no unit found nothing was queued: the unit found later is read whole anyway.
+  if (m_detected || m_local) m_rereadPending = true;
   return 1;
+}
+
+void CMyeq::NameOnlyWhatTheUnitHolds() {
+  const auto& names = m_model.memoryNames;
+  if (std::find(names.begin(), names.end(), m_programName) != names.end()) return;
+  m_programName = kNoMemory;
+  TakeSnapshot();
 }
 
 const plugin::ProgramFileForm& CMyeq::ProgramFiles() const { return kFiles; }

@@ -26,20 +26,20 @@ void LogFrame(const uint8_t* bytes, size_t length) { _log(128, "\t%s\n", plugin:
 }  // namespace
 
 void CMyeq::QueueMessage(uint16_t command, uint16_t access, int index, int subIndex, const std::string& text) {
-  if (access == kWrite && !m_local && !m_detected) {
-    // Nothing goes to a unit that is not there: the edit is taken back at the next tick.
-    m_unitImage.Refuse();
-    return;
-  }
-  // A write other than a memory's is a change of the user's.
-  if (access == kWrite && command != kRecallMemory && command != kStoreMemory && command != kMemoryName)
-    m_recallRead.Edited();
   WhiteMessage message;
   message.command = command;
   message.access = access;
   message.index = index;
   message.subIndex = subIndex;
   message.text = text;
+  if (IsUrgent(message) && !m_local) {
+    // With no unit found a change stays in the model and goes nowhere: the unit found is read whole.
+    if (!m_detected) return;
+    m_unitImage.Sent();
+  }
+  // A write other than a memory's is a change of the user's.
+  if (access == kWrite && command != kRecallMemory && command != kStoreMemory && command != kMemoryName)
+    m_recallRead.Edited();
   QueueByUrgency(m_queue, std::move(message));
   if (m_responseTimer == 0 && !m_discovering) SendNextMessage();
 }
@@ -78,8 +78,10 @@ void CMyeq::Timeout() {
     m_queue.pop_front();
     m_programPending = true;
     if (m_detected) DropUnansweredWrites();
-    if (m_detected || m_readingAfterLoss) m_readOnAnswer = true;
+    // It did not answer: it may be started afresh when it does, so its next answer starts a whole read.
+    m_readOnAnswer = true;
     m_readingAfterLoss = false;
+    m_namesAfterLoss = false;
     NotifyHostIfEnabled(plugin::SetDetected(m_detected, false) ? 1 : 0);
   }
   SendNextMessage();
@@ -186,14 +188,17 @@ void CMyeq::CompleteInFlight() {
   m_queue.pop_front();
   m_responseTimer = 0;
   if (m_readOnAnswer) {
-    // Back after it was lost: what was waiting for it goes, and it is read whole before anything is
-    // shown as its state.
+    // Answering after it did not: found at once, what was waiting for it goes, and it is read whole;
+    // its filters are shown once the read is in.
     m_readOnAnswer = false;
     m_readingAfterLoss = true;
+    m_namesAfterLoss = true;
     m_queue.clear();
     ResetDevice();
+    for (std::string& name : m_model.memoryNames) name.clear();
     RequestAllParameters();
     RequestMemoryNames();
+    NotifyHost(plugin::SetDetected(m_detected, true) ? 1 : 0);
     return;
   }
   if (done.command == kRecallMemory && done.access == kWrite) m_recallRead.Answered();
@@ -206,17 +211,19 @@ void CMyeq::CompleteInFlight() {
   if (done.command == kDeviceOption && done.access == kRead && !FullReadWaiting()) {
     m_recallRead.SettingsRead(*this);
     if (m_readingAfterLoss) {
-      // Found again, read whole. The program may no longer be the one named: weighed against it again.
+      // Read whole again: the program is weighed against the one named.
       m_readingAfterLoss = false;
-      m_detected = true;
-      m_programPending = false;
-      NotifyHost(1);
       UpdateModified();
+      NotifyHost(1);
     }
+  }
+  if (done.command == kMemoryName && done.access == kRead && done.index == kMemories - 1 && m_namesAfterLoss) {
+    m_namesAfterLoss = false;
+    NameOnlyWhatTheUnitHolds();
   }
   m_programPending = m_readingAfterLoss;
   const bool wasDetected = m_detected;
-  m_detected = !m_readingAfterLoss;
+  m_detected = true;
   if (m_queue.empty()) {
     NotifyHost(wasDetected ? 0 : 1);
     RefreshSystemControl();
@@ -238,8 +245,8 @@ void CMyeq::CompleteInFlight() {
 }
 
 void CMyeq::DropUnansweredWrites() {
-  m_queue.remove_if([](const WhiteMessage& m) { return m.access == kWrite; });
-  m_unitImage.Refuse();
+  m_queue.remove_if([](const WhiteMessage& m) { return IsUrgent(m); });
+  m_unitImage.Lost();
   m_pendingStore.Refuse(*this, &m_programName, "Memory", m_identity.shortName);
 }
 

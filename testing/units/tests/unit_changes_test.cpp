@@ -8,20 +8,24 @@
 #include <kaunits/jbl_unit.h>
 #include <kaunits/kt_unit.h>
 #include <kaunits/mackie_unit.h>
+#include <kaunits/ramsa_unit.h>
 #include <kaunits/richmond_unit.h>
 #include <kaunits/sony_unit.h>
 #include <kaunits/symetrix_unit.h>
 #include <kaunits/tc1128_unit.h>
 #include <kaunits/varicurve_unit.h>
+#include <kaunits/white_unit.h>
 
 #include <ashly_wire.h>
 #include <eaw_protocol.h>
 #include <mackie_protocol.h>
+#include <ramsa_protocol.h>
 #include <richmond_wire.h>
 #include <sony_protocol.h>
 #include <symetrix_protocol.h>
 #include <tc_wire.h>
 #include <varicurve_wire.h>
+#include <white_protocol.h>
 #include <wire.h>
 
 #include <gtest/gtest.h>
@@ -163,6 +167,34 @@ TEST(UnitChanges, SerialUnitsNameTheParameterAndItsValue) {
        },
        {"EQ 1: bell 3: ", ", -6.0 dB, "}},
       {"Ashly unchanged", [] { kaunits::AshlyUnit u; return LastChanges(u, {{0xB0, 4, 64}}); }, {"EQ 1: no value changed"}},
+      // RAMSA: the graphic band cursor written after a change of band 5, by its frequency index.
+      {"RAMSA band cursor", [] {
+         kaunits::RamsaUnit u(1);
+         ramsa::RamsaImage image;
+         image[ramsa::kGraphicCursor] = static_cast<uint8_t>(ramsa::GraphicBandIndex(4));
+         const ramsa::RamsaCommand write =
+             ramsa::MakeCommand(ramsa::kWriteBytes, ramsa::kGraphicCursor, ramsa::GraphicBandIndex(4));
+         int nibble = 0;
+         bool last = false;
+         return LastChanges(u, {ramsa::Selection(1), ramsa::BuildBlock(write, image, &nibble, &last), {ramsa::kEot}});
+       },
+       {"graphic band 5 (", ") selected"}},
+      // White: a new object's type, named as the window's type list names it; bytes of another program
+      // on the line before it are passed over.
+      {"White new filter type", [] {
+         kaunits::WhiteUnit u(0, 4);
+         white::WhiteModel model;
+         white::ClearModel(model.image);
+         model.image.objects[0].type = white::kParametric;
+         white::WhiteMessage select, type;
+         select.command = white::kSelectObject;
+         select.access = white::kWrite;
+         type.command = white::kObjectType;
+         type.access = white::kWrite;
+         type.index = 0;
+         return LastChanges(u, {{0x55, 0xF0, 0x07}, white::BuildRequest(select, model, 0), white::BuildRequest(type, model, 0)});
+       },
+       {"object 0: type = parametric"}},
   };
   for (const Case& c : cases) {
     const std::string text = c.changes();

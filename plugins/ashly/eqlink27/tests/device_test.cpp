@@ -157,4 +157,53 @@ TEST_F(AshlyDevice, AnUnansweredUnitIsAskedForBothModelsAndLostAfterThreePolls) 
   EXPECT_EQ(device->IsDetected(), -1);
 }
 
+// A unit shown lost: an edit stays in the record and nothing goes out for it, also ticks later; a
+// program file recalled fills the record, names the program and goes out as the write message; a
+// program on the unit is refused aloud. The unit that answers again is read whole.
+TEST_F(AshlyDevice, WithTheUnitLostTheRecordIsTheUsersUntilTheUnitAnswers) {
+  unit.Channel(0).graphic[4] = 80;
+  OpenAndRead();
+  const std::string path = (folder / "home.eqp").string();
+  unit.SetSilent(true);
+  Run(13000);
+  ASSERT_EQ(device->IsDetected(), -1);
+  unit.ClearReceived();
+  float gain = 0;
+  ASSERT_EQ(device->SetGain(4, 6.0f), S_OK);
+  ASSERT_EQ(device->StoreToFile(path, ""), 1);
+  ASSERT_EQ(device->SetGain(4, -6.0f), S_OK);
+  device->EditChannel().mute = true;  // the panel's mute box
+  EXPECT_EQ(device->SendMute(), 0);
+  Run(10000);
+  ASSERT_EQ(device->GetGain(&gain, 4), S_OK);
+  EXPECT_FLOAT_EQ(gain, -6.0f);
+  EXPECT_TRUE(device->Channel().mute);
+  for (const auto& m : unit.Received()) EXPECT_EQ(m.size(), kDumpRequestSize) << "only dump requests go out";
+
+  unit.ClearReceived();
+  ASSERT_EQ(device->RecallFromFile(path), 1);
+  ASSERT_EQ(device->GetGain(&gain, 4), S_OK);
+  EXPECT_FLOAT_EQ(gain, 6.0f);
+  char name[80] = "";
+  WORD modified = 1;
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  EXPECT_EQ(modified, 0);
+  ASSERT_EQ(unit.Received().size(), 1u);
+  EXPECT_EQ(unit.Received()[0].size(), kGraphicWriteSize);
+  EXPECT_EQ(device->RecallProgram(3), 0);
+  EXPECT_EQ(device->StoreProgram(3), 0);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Program 3 could not be recalled: the eqlink27 Graphic does not answer.",
+                                                     "Program 3 could not be stored: the eqlink27 Graphic does not answer."}));
+  device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  EXPECT_EQ(unit.Received().size(), 1u);
+
+  unit.SetSilent(false);
+  unit.Channel(0).graphic[4] = 70;
+  Run(4000);
+  EXPECT_EQ(device->IsDetected(), S_OK);
+  EXPECT_EQ(device->Channel().graphic[4], 70);
+}
+
 }  // namespace

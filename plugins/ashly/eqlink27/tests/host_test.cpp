@@ -112,8 +112,8 @@ TEST_F(AshlyHost, ReadsEditsAndLosesAGraphicUnit) {
 }
 
 // A unit that stops answering: an edit sent since its last answer goes back to its value when it is
-// found gone, and while it is gone a band, the gain and mute applied in System Control and a store
-// are refused: nothing goes out and the values shown stay the unit's.
+// found gone. While it is gone a band and the gain and mute applied in System Control stay in the
+// record and nothing goes out for them, also ticks later; a store on it is refused.
 TEST_F(AshlyHost, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   unit.Channel(1).graphic[5] = 70;
   Start("MIDI 1,2,3,4");
@@ -140,11 +140,11 @@ TEST_F(AshlyHost, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   katesting::SetItemText(control, 1411, "-6");
   katesting::ClickButton(control, 1436);
   katesting::PressButton(control, 3);
-  Run(500);
+  Run(5000);
   ASSERT_EQ(device->GetGain(&value, 5), S_OK);
-  EXPECT_FLOAT_EQ(value, 1.5f);
-  EXPECT_EQ(katesting::ItemText(control, 1411), gain);
-  EXPECT_EQ(IsDlgButtonChecked(control, 1436), muted);
+  EXPECT_FLOAT_EQ(value, 6.0f);
+  EXPECT_NE(katesting::ItemText(control, 1411), gain);
+  EXPECT_NE(IsDlgButtonChecked(control, 1436), muted);
   device->CloseSystemControl();
 
   StoreRefusedFromBar("2", "", "Program 2 could not be stored: the eqlink27 Graphic does not answer.");
@@ -359,6 +359,51 @@ TEST_F(AshlySerialHost, ReadsAndEditsOverTheSerialLine) {
   unit.Channel(0).graphic[1] = 80;
   unit.SetSilent(false);
   EXPECT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->GetGain(&gain, 1) == S_OK && gain == 4.0f; }));
+  eq->Close();
+}
+
+// Right after the serial port opens, before the unit's first answer, a program change from the EQ
+// window goes out; once the unit has left its polls unanswered a recall is refused aloud and sends
+// nothing.
+TEST_F(AshlySerialHost, AProgramChangeGoesBeforeTheFirstAnswerAndIsRefusedOnceTheUnitStaysSilent) {
+  unit.SetSilent(true);
+  Start("COM 3, MIDI 1,2,3,4");
+  ASSERT_EQ(eq->Open("Rack", "Ch 1"), 1);
+  IEqDevice* device = Device();
+  ASSERT_NE(device, nullptr);
+  HWND window = ShowEqWindow(4425);
+  ASSERT_NE(window, nullptr);
+  katesting::ModalHandlers modals;
+  modals.on(350, [&](HWND dialog) {
+    katesting::SetItemText(dialog, 1181, "5");
+    katesting::PressButton(dialog, 1262);
+    if (IsWindow(dialog)) katesting::PressButton(dialog, IDCANCEL);
+  });
+  const auto programChanges = [&] {
+    int n = 0;
+    for (const std::vector<uint8_t>& message : unit.Received()) n += !message.empty() && (message[0] & 0xF0) == 0xC0;
+    return n;
+  };
+
+  unit.ClearReceived();
+  katesting::PressButton(window, 34403);
+  ASSERT_EQ(programChanges(), 1);
+  for (const std::vector<uint8_t>& message : unit.Received()) {
+    if ((message[0] & 0xF0) == 0xC0) {
+      EXPECT_EQ(message, (std::vector<uint8_t>{0xC0, 0x04}));
+    }
+  }
+  EXPECT_TRUE(services.messages.empty());
+
+  Run(20000);
+  ASSERT_NE(device->IsDetected(), S_OK);
+  unit.ClearReceived();
+  katesting::PressButton(window, 34403);
+  EXPECT_EQ(programChanges(), 0);
+  EXPECT_NE(std::find(services.messages.begin(), services.messages.end(),
+                      "Program 5 could not be recalled: the eqlink27 does not answer."),
+            services.messages.end());
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("Program 5"), std::string::npos) << eq->GetTitleText();
   eq->Close();
 }
 

@@ -171,11 +171,14 @@ TEST(EawDevice, LocalDragsAndAClosedDeviceSendNothing) {
   EXPECT_EQ(rig.device->IsActive(), -1);
 }
 
-TEST(EawDevice, ChangesToALostProcessorAreRefusedUntilItIsReadAgain) {
+TEST(EawDevice, LostProcessorIsReadAgainBeforeQueuedChanges) {
   EawRig rig;
   ASSERT_TRUE(rig.OpenAndRead());
+  float before = 0, gain = 0;
+  ASSERT_EQ(rig.device->GetGain(&before, 0), S_OK);
 
-  // Silent: the change goes out five times, is dropped, and the device counts as lost.
+  // Silent: the change goes out five times, is dropped, and the device counts as lost; the change
+  // it never took goes back to the processor's value.
   rig.unit.SetSilent(true);
   rig.unit.ClearReceived();
   ASSERT_EQ(rig.device->SetGain(0, 6.0f), S_OK);
@@ -183,30 +186,78 @@ TEST(EawDevice, ChangesToALostProcessorAreRefusedUntilItIsReadAgain) {
   EXPECT_EQ(rig.Types(), (std::vector<int>{2, 2, 2, 2, 2}));
   EXPECT_EQ(rig.device->IsDetected(), -1);
   EXPECT_EQ(rig.device->IsProgramPending(), S_OK);
+  ASSERT_EQ(rig.device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, before);
 
-  // Lost, and then answering with a refusal: a change goes back to the processor's value and only
-  // program requests go out, however many changes are made.
-  float before[4] = {}, gain = 0;
-  for (int band = 0; band < 4; ++band) ASSERT_EQ(rig.device->GetGain(&before[band], band), S_OK);
+  // A refusal: the processor has to be read before anything else goes out,
+  // however many changes wait. The changes stay in the model meanwhile.
   rig.unit.SetSilent(false);
   rig.unit.SetRefusing(true);
   rig.unit.ClearReceived();
-  for (int band = 1; band < 4; ++band) rig.device->SetGain(band, 6.0f);
-  rig.Run(12000);  // the next read
-  ASSERT_FALSE(rig.Types().empty());
-  for (size_t i = 0; i < rig.Types().size(); ++i) EXPECT_EQ(rig.Types()[i], 0x05) << i;
+  ASSERT_EQ(rig.device->SetGain(1, 6.0f), S_OK);
+  rig.Run(200);
+  EXPECT_EQ(rig.Types(), (std::vector<int>{0x02}));
+  rig.device->SetGain(2, 6.0f);
+  rig.device->SetGain(3, 6.0f);
+  rig.Run(2000);
+  ASSERT_GT(rig.Types().size(), 2u);
+  for (size_t i = 1; i < rig.Types().size(); ++i) EXPECT_EQ(rig.Types()[i], 0x05) << i;
   EXPECT_EQ(rig.device->IsDetected(), -1);
-  for (int band = 0; band < 4; ++band) {
+  for (int band = 2; band < 4; ++band) {
     ASSERT_EQ(rig.device->GetGain(&gain, band), S_OK);
-    EXPECT_EQ(gain, before[band]) << band;
+    EXPECT_EQ(gain, 6.0f) << band;
   }
 
   rig.unit.SetRefusing(false);
   rig.unit.ClearReceived();
-  EXPECT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.device->IsDetected() == S_OK; }, 60000));
-  ASSERT_FALSE(rig.Types().empty());
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.device->IsDetected(), S_OK);
+  ASSERT_GE(rig.Types().size(), 3u);
   EXPECT_EQ(rig.Types()[0], 0x05);
+  EXPECT_EQ(rig.unit.Program().outputs[0].bands[2].gain, 8252);
+  EXPECT_EQ(rig.unit.Program().outputs[0].bands[3].gain, 8252);
+}
+
+// With no processor found the program is the user's: a change waits in the model and only program
+// requests go out, also long after; a program file recalled fills the model and names it. Once the
+// processor answers with a dump, what waited goes to it and it is read again.
+TEST(EawDevice, WithNoProcessorFoundChangesAndFilesWaitForItsFirstDump) {
+  ASSERT_TRUE(kHeadless);
+  EawRig rig;
+  katesting::ModalHandlers notes;
+  notes.on(136, [](HWND note) { katesting::PressButton(note, IDOK); });
+  const std::string path = rig.registry.folder() + "/home.eqp";
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(rig.device->Open("MIDI, ID 1", 2, nullptr), S_OK);
+  rig.Run(12000);
+  ASSERT_EQ(rig.device->IsDetected(), -1);
+  ASSERT_EQ(rig.device->SetGain(0, 6.0f), S_OK);
+  ASSERT_EQ(rig.device->StoreToFile(path, ""), 1);
+  ASSERT_EQ(rig.device->SetGain(0, -6.0f), S_OK);
+  rig.Run(30000);
+  float gain = 0;
+  ASSERT_EQ(rig.device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, -6.0f);
+  ASSERT_FALSE(rig.Types().empty());
   for (size_t i = 0; i < rig.Types().size(); ++i) EXPECT_EQ(rig.Types()[i], 0x05) << i;
+
+  ASSERT_EQ(rig.device->RecallFromFile(path), 1);
+  ASSERT_EQ(rig.device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, 6.0f);
+  char name[32];
+  WORD modified = 1;
+  rig.device->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  EXPECT_EQ(modified, 0);
+  EXPECT_TRUE(rig.host.messages.empty());
+
+  rig.unit.SetSilent(false);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] {
+    return rig.device->IsDetected() == S_OK && rig.device->Queue().Records().empty() &&
+           rig.unit.Program().outputs[0].bands[0].gain == 8252;
+  }, 60000));
+  ASSERT_EQ(rig.device->GetGain(&gain, 0), S_OK);
+  EXPECT_EQ(gain, 6.0f);
 }
 
 TEST(EawDevice, ChangesMadeWhileTheProgramIsReadAreKept) {

@@ -185,8 +185,8 @@ TEST_F(EawHost, PanelInTheHostsBarTheEqWindowSystemControlAndAboutRunInTheProgra
 }
 
 // A processor that stops answering: an edit it never answered goes back to its value when it is
-// found gone, and while it is gone a band, a delay and a mute applied in System Control are refused:
-// nothing goes out and the values shown stay the processor's.
+// found gone. While it is gone a band, a delay and a mute applied in System Control stay in the model
+// (the processor takes none of them); answering again it is read whole.
 TEST_F(EawHost, EditsForAStoppedProcessorAreNotShownAsDone) {
   Start("MIDI, ID 1");
   ASSERT_EQ(eq->Open("Stage", "Main L"), 1);
@@ -201,20 +201,23 @@ TEST_F(EawHost, EditsForAStoppedProcessorAreNotShownAsDone) {
 
   katesting::ExpectGainTakenBackOnLoss(device, 0, before + 3.0f, [&] { unit.SetSilent(true); }, [&](int ms) { Run(ms); });
 
-  unit.ClearReceived();
   device->SetGain(0, before - 3.0f);
   katesting::SetItemText(general, 1142, "5");
   katesting::PressButton(katesting::WindowWith(nullptr, 1017), 3);
   katesting::ClickButton(general, 1114);
-  Run(500);
+  Run(5000);
   ASSERT_EQ(device->GetGain(&value, 0), S_OK);
-  EXPECT_EQ(value, before);
-  EXPECT_EQ(katesting::ItemText(general, 1142), delay);
-  EXPECT_EQ(IsDlgButtonChecked(general, 1114), muted);
-  for (const std::vector<uint8_t>& message : unit.Received())
-    EXPECT_EQ(message.size() > 6 ? message[6] : 0, 0x05) << "not a program request";
+  EXPECT_EQ(value, before - 3.0f);
+  EXPECT_NE(katesting::ItemText(general, 1142), delay);
+  EXPECT_NE(IsDlgButtonChecked(general, 1114), muted);
   EXPECT_EQ(unit.Program().outputs[0].delay, 0u);
   EXPECT_EQ(unit.Program().outputs[2].mute, 0u);
+
+  unit.SetSilent(false);
+  EXPECT_TRUE(RunUntil([&] {
+    return device->IsDetected() == S_OK && device->GetGain(&value, 0) == S_OK && value == before;
+  }, 60000, 500));
+  EXPECT_EQ(katesting::ItemText(general, 1142), delay);
   device->CloseSystemControl();
   eq->Close();
 }

@@ -3,6 +3,7 @@
 // memories and EQ program files.
 #include <gtest/gtest.h>
 
+#include <katesting/run_until.h>
 #include <win32/kernel.h>
 
 #include <sys/stat.h>
@@ -235,6 +236,57 @@ TEST(RamsaDevice, LostAfterFiveTimeOutsAndFoundAgain) {
   rig.Run(12000);
   EXPECT_EQ(d->IsDetected(), S_OK);
   EXPECT_NE(d->IsProgramPending(), S_OK);
+}
+
+// With no unit found the image is the user's: an edit stays in it and nothing but reads go out,
+// also ticks later; a program file recalled fills it and names the program; a memory on the unit is
+// refused aloud. The unit found then is read whole.
+TEST(RamsaDevice, WithNoUnitFoundTheImageIsTheUsersUntilTheUnitIsRead) {
+  RamsaRig rig;
+  rig.unit.Program()[OutputBandAt(0, 0) + kBandGain] = 40;
+  rig.unit.SetSilent(true);
+  CMyeq* d = rig.device;
+  ASSERT_EQ(d->Open("COM 3, SPEED 38400, ID 1", 2, nullptr), S_OK);
+  rig.Run(6000);
+  ASSERT_EQ(d->IsDetected(), -1);
+  const std::string path = TempPath("ramsa-home.eqp");
+  ASSERT_EQ(d->SetGain(0, 6.0f), S_OK);
+  ASSERT_EQ(d->StoreToFile(path, ""), 1);
+  ASSERT_EQ(d->SetGain(0, -6.0f), S_OK);
+  rig.Run(12000);
+  float gain = 0;
+  ASSERT_EQ(d->GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, -6.0f);
+  char name[32];
+  WORD modified = 0;
+  d->GetProgramName(name, sizeof name, &modified);
+  EXPECT_EQ(modified, 1);
+  for (const std::string& block : rig.unit.Received()) EXPECT_EQ(block, "X");
+
+  ASSERT_EQ(d->RecallFromFile(path), 1);
+  ASSERT_EQ(d->GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, 6.0f);
+  d->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "ramsa-home");
+  EXPECT_EQ(modified, 0);
+  EXPECT_EQ(d->RecallMemory(5), 0);
+  EXPECT_EQ(d->StoreMemory(5), 0);
+  EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"Memory 5 could not be recalled: the RAMSA does not answer.",
+                                                         "Memory 5 could not be stored: the RAMSA does not answer."}));
+  d->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "ramsa-home");
+  rig.Run(6000);
+  for (const std::string& block : rig.unit.Received()) EXPECT_EQ(block, "X");
+
+  rig.unit.SetSilent(false);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return d->IsDetected() == S_OK && d->IsProgramPending() != S_OK; }));
+  EXPECT_TRUE(d->Image() == rig.unit.Program());
+  ASSERT_EQ(d->GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, 5.0f);
+  d->GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "ramsa-home");
+  EXPECT_EQ(modified, 1);  // the unit holds other values than the file named
+  std::remove(path.c_str());
 }
 
 TEST(RamsaDevice, BadRepliesAreNotTaken) {

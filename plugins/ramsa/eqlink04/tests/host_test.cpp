@@ -195,9 +195,9 @@ TEST_F(RamsaEqWindowKeys, ActivatedWithNoFilterSelectedItKeepsTheKeyboardOffAllF
   ExpectFourthBandKept();
 }
 
-// A unit that stops answering: an edit it never took goes back to its value when it is found gone,
-// and while it is gone a band, a level applied in System Control and a store are refused: the values
-// shown stay the unit's and the store names nothing.
+// A unit that stops answering: an edit it never took goes back to its value when it is found gone.
+// While it is gone a band and a level applied in System Control stay in the image and nothing goes
+// out for them, also ticks later; a store on it is refused and names nothing.
 TEST_F(RamsaHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
@@ -210,13 +210,15 @@ TEST_F(RamsaHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
 
   katesting::ExpectGainTakenBackOnLoss(device, 0, before + 4.0f, [&] { unit.SetSilent(true); }, [&](int ms) { Run(ms); });
 
+  unit.ClearReceived();
   device->SetGain(0, before - 4.0f);
   katesting::SetItemText(levels, 1403, "-6");
   katesting::PressButton(katesting::WindowWith(nullptr, 1060), 3);
-  Run(500);
+  Run(5000);
   ASSERT_EQ(device->GetGain(&value, 0), S_OK);
-  EXPECT_EQ(value, before);
-  EXPECT_EQ(katesting::ItemText(levels, 1403), level);
+  EXPECT_EQ(value, before - 4.0f);
+  EXPECT_NE(katesting::ItemText(levels, 1403), level);
+  for (const std::string& block : unit.Received()) EXPECT_EQ(block, "X");
   device->CloseSystemControl();
 
   HWND bar = MakeBar();

@@ -245,6 +245,52 @@ TEST_F(Device, UnitThatFallsSilentIsLostAndFoundAgain) {
   EXPECT_NE(std::find(rig.Frames().begin(), rig.Frames().end(), "(01hello"), rig.Frames().end());
 }
 
+// With no unit found the setup is the user's: an edit stays in it and only the greeting and reads go
+// out, also ticks later; a program file recalled fills it and names the program; a memory on the unit
+// is refused aloud. What was done goes to the unit once it answers.
+TEST_F(Device, WithNoUnitFoundTheSetupIsTheUsersAndGoesWhenTheUnitAnswers) {
+  dev().SetNoLoadTime(true);
+  const std::string path = rig.registry.folder() + "/home.eqp";
+  rig.unit.SetSilent(true);
+  ASSERT_EQ(dev().Open("COM 3, ID 1", 2, nullptr), S_OK);
+  rig.Run(12000);
+  ASSERT_EQ(dev().IsDetected(), -1);
+  int level = 0;
+  ASSERT_EQ(dev().SetLevelIndex(2, 181), 0);  // Output A
+  ASSERT_EQ(dev().StoreToFile(path, ""), 1);
+  ASSERT_EQ(dev().SetLevelIndex(2, 100), 0);
+  rig.Run(20000);
+  ASSERT_EQ(dev().GetLevelIndex(2, &level), 0);
+  EXPECT_EQ(level, 100);
+  const auto onlyGreetingsAndReads = [&] {
+    for (const std::string& frame : rig.Frames())
+      EXPECT_TRUE(frame == "(01hello" || frame[3] == 'Q' || frame[3] == 'I') << frame;
+  };
+  onlyGreetingsAndReads();
+
+  ASSERT_EQ(dev().RecallFromFile(path), 1);
+  ASSERT_EQ(dev().GetLevelIndex(2, &level), 0);
+  EXPECT_EQ(level, 181);
+  char name[32];
+  WORD modified = 1;
+  dev().GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+  EXPECT_EQ(modified, 0);
+  EXPECT_EQ(dev().RecallMemory(3), 0);
+  EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"Memory 3 could not be recalled: the Sony does not answer."}));
+  rig.Run(6000);
+  onlyGreetingsAndReads();
+
+  rig.unit.SetSilent(false);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] {
+    return dev().IsDetected() == S_OK && dev().Queue().empty() && rig.unit.Setup()[OutputAt(0) + kOutputGain] == 181;
+  }, 60000));
+  ASSERT_EQ(dev().GetLevelIndex(2, &level), 0);
+  EXPECT_EQ(level, 181);
+  dev().GetProgramName(name, sizeof name, &modified);
+  EXPECT_STREQ(name, "home");
+}
+
 TEST_F(Device, CloseSaysByeAndTalksNoMore) {
   ASSERT_TRUE(rig.OpenAndRead());
   ASSERT_TRUE(rig.Settle());  // everything written so far has reached the unit

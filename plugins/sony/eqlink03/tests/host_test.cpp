@@ -93,8 +93,8 @@ TEST_F(SonyHostEndToEnd, ConfiguredUnitIsIdentifiedReadEditedLostAndFound) {
 }
 
 // A unit that stops answering is shown gone within 20 s; an edit it never accepted goes back to its
-// value then, and while it is gone a filter edit, an output gain taken in System Control and a store
-// are refused: the values shown stay the unit's and the store names nothing.
+// value then. While it is gone a filter edit and an output gain taken in System Control stay in the
+// setup and nothing goes out for them, also ticks later; a store on it is refused and names nothing.
 TEST_F(SonyHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   ASSERT_EQ(eq->Open("Rack", "Main L"), 1);
   IEqDevice* device = Device();
@@ -112,10 +112,10 @@ TEST_F(SonyHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   katesting::SetItemText(output, 1134, "-3");
   MSG enter{GetDlgItem(output, 1134), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
   device->PreTranslateMessage(&enter);
-  Run(500);
+  Run(5000);
   ASSERT_EQ(device->GetGain(&value, 0), S_OK);
-  EXPECT_EQ(value, before);
-  EXPECT_EQ(katesting::ItemText(output, 1134), gain);
+  EXPECT_EQ(value, before - 6.0f);
+  EXPECT_NE(katesting::ItemText(output, 1134), gain);
   device->CloseSystemControl();
 
   HWND bar = MakeBar();

@@ -171,15 +171,16 @@ TEST_F(WhiteDevice, LostUnitIsNoticedAndFoundAgain) {
   // Retitled as lost, and once more as the gain the unit never took goes and the program is weighed again.
   EXPECT_EQ(rig.host.titleUpdates, updates + 2);
   EXPECT_EQ(rig.unit.CountOf(kChannelGain) - 8, 5);  // the write went out five times
-  // Back on the line: its answer to the identify poll starts a whole read, and only once that is in
-  // does the unit count as found.
+  // Back on the line: its answer to the identify poll finds it and starts a whole read; the program
+  // counts as pending until that is in.
   rig.unit.SetSilent(false);
   rig.Run(12000);
-  EXPECT_EQ(rig.device->IsDetected(), -1);
-  EXPECT_GT(rig.device->Queue().size(), 1u);
-  for (int t = 0; t < 600000 && !(rig.device->IsDetected() == S_OK && rig.device->Queue().empty()); t += 1000)
-    rig.Run(1000);
   EXPECT_EQ(rig.device->IsDetected(), S_OK);
+  EXPECT_EQ(rig.device->IsProgramPending(), S_OK);
+  EXPECT_GT(rig.device->Queue().size(), 1u);
+  for (int t = 0; t < 600000 && !rig.device->Queue().empty(); t += 1000) rig.Run(1000);
+  EXPECT_EQ(rig.device->IsDetected(), S_OK);
+  EXPECT_EQ(rig.device->IsProgramPending(), -1);
 
   // A reply from another unit leaves the message in flight.
   rig.device->SetChannelGain(4.0);

@@ -123,8 +123,8 @@ TEST_F(WhiteHostEndToEnd, ConfiguredUnitIsReadEditedLostAndFound) {
   eq->Close();
 }
 
-// A unit stopped and started afresh is read whole when it answers again: the filter it no longer
-// holds is not shown, and until the read is in it counts as not found.
+// A unit stopped and started afresh is found at its next poll and read whole: the filter it no longer
+// holds is not shown.
 TEST_F(WhiteHostEndToEnd, AUnitStartedAfreshIsReadWholeWhenItAnswersAgain) {
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
@@ -136,7 +136,10 @@ TEST_F(WhiteHostEndToEnd, AUnitStartedAfreshIsReadWholeWhenItAnswersAgain) {
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() != S_OK; }, 60000));
   unit.Model() = kaunits::WhiteUnit(7, 4).Model();
   unit.SetSilent(false);
+  const DWORD start = GetTickCount();
   ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 120000));
+  EXPECT_LE(GetTickCount() - start, 16000u);  // a poll 10 s after the last send, tried for 5 s
+  EXPECT_EQ(std::string(eq->GetTitleText()).find("[No Device Found]"), std::string::npos) << eq->GetTitleText();
   EXPECT_TRUE(Handles(false).empty());
   EXPECT_TRUE(Handles(true).empty());
   Run(12000);  // a poll, and what may follow it
@@ -145,9 +148,9 @@ TEST_F(WhiteHostEndToEnd, AUnitStartedAfreshIsReadWholeWhenItAnswersAgain) {
 }
 
 // A unit that stops answering: an edit and a store it never acknowledged go back when it is found
-// gone (the store refused aloud, its name taken back), and while it is gone a filter edit, a gain
-// applied in System Control and a store on it are refused: the values shown stay the unit's and the
-// store names nothing.
+// gone (the store refused aloud, its name taken back). While it is gone a filter edit and a gain
+// applied in System Control stay in the model and nothing goes out for them, also ticks later; a
+// store on it is refused and names nothing. Answering again it is read whole.
 TEST_F(WhiteHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   ASSERT_EQ(eq->Open("Rack", "Sub"), 1);
   IEqDevice* device = Device();
@@ -192,10 +195,10 @@ TEST_F(WhiteHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   device->SetGain(0, 1.5f);
   katesting::SetItemText(general, 1133, "-3");
   katesting::PressButton(control, 3);
-  Run(500);
+  Run(5000);
   ASSERT_EQ(device->GetGain(&gain, 0), S_OK);
-  EXPECT_EQ(gain, -4.0f);
-  EXPECT_EQ(katesting::ItemText(general, 1133), channelGain);
+  EXPECT_EQ(gain, 1.5f);
+  EXPECT_NE(katesting::ItemText(general, 1133), channelGain);
   device->CloseSystemControl();
 
   EXPECT_EQ(katesting::StoreOnUnitRefused(bar, 34406, {1402, 1405, 1408}, "4", "HALL"), (std::vector<UINT>{351}));
@@ -206,7 +209,7 @@ TEST_F(WhiteHostEndToEnd, EditsAndAStoreForAStoppedUnitAreNotShownAsDone) {
   EXPECT_EQ(std::string(eq->GetTitleText()).find("HALL"), std::string::npos) << eq->GetTitleText();
   DestroyWindow(bar);
   unit.SetSilent(false);
-  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK; }, 120000));
+  ASSERT_TRUE(RunUntil([&] { return device->IsDetected() == S_OK && device->IsProgramPending() != S_OK; }, 120000));
   EXPECT_EQ(unit.CountOf(white::kStoreMemory), 0);
   EXPECT_NE(unit.Model().memoryNames[3], "HALL");
   ASSERT_EQ(device->GetGain(&gain, 0), S_OK);

@@ -3,6 +3,7 @@
 
 #include <eqp_file_io.h>
 #include <katesting/dialog_driver.h>
+#include <katesting/run_until.h>
 #include <white_convert.h>
 #include <white_file.h>
 
@@ -132,6 +133,59 @@ TEST_F(WhiteMemory, ProgramFileGoesToTheUnitAndBack) {
     EXPECT_EQ(rig.host.messages[0], "\"" + bad + "\" is not a White file.");
     EXPECT_TRUE(rig.device->Queue().empty());
   }
+  std::filesystem::remove_all(folder);
+}
+
+// A unit shown lost: an edit stays in the model and nothing but reads go out, also ticks later; a
+// program file recalled fills the model and names it; a memory on the unit is refused aloud. Started
+// afresh it is found at its next poll and read whole, and the program is named only as one of its
+// memories.
+TEST_F(WhiteMemory, WithTheUnitLostTheModelIsTheUsersUntilTheUnitIsFoundAndReadWhole) {
+  ASSERT_TRUE(rig.Settle());
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "home.eqp").string();
+  rig.unit.SetSilent(true);
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.device->IsDetected() != S_OK; }, 60000));
+  rig.unit.ClearReceived();
+  float gain = 0;
+  ASSERT_EQ(rig.device->SetGain(0, 3.0f), 1);
+  ASSERT_EQ(rig.device->StoreToFile(path, ""), 1);
+  ASSERT_EQ(rig.device->SetGain(0, -3.0f), 1);
+  rig.device->SetChannelGain(2.0);
+  rig.Run(12000);
+  ASSERT_EQ(rig.device->GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, -3.0f);
+  EXPECT_NEAR(ChannelGainToDb(rig.device->Model().image.channels[3].gain, 3), 2.0, 1e-9);
+  const auto onlyReads = [&] {
+    for (const std::vector<uint8_t>& frame : rig.unit.Received())
+      EXPECT_TRUE((frame[5] == kRead || frame[4] == kSelectObject) && frame[4] != kCreateObject &&
+                  frame[4] != kRecreateObject)
+          << int(frame[4]);
+  };
+  onlyReads();
+
+  ASSERT_EQ(rig.device->RecallFromFile(path), 1) << Seen();
+  ASSERT_EQ(rig.device->GetGain(&gain, 0), S_OK);
+  EXPECT_FLOAT_EQ(gain, 3.0f);
+  EXPECT_EQ(Name(), "home");
+  EXPECT_EQ(rig.device->RecallMemory(1), 0);
+  EXPECT_EQ(rig.device->StoreMemory(2, "HALL"), 0);
+  EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"Memory 1 could not be recalled: the White does not answer.",
+                                                         "Memory 2 could not be stored: the White does not answer."}));
+  EXPECT_EQ(Name(), "home");
+  rig.Run(6000);
+  onlyReads();
+
+  rig.unit.Model() = kaunits::WhiteUnit(5, 4).Model();
+  rig.unit.SetSilent(false);
+  const DWORD start = GetTickCount();
+  ASSERT_TRUE(katesting::RunRigUntil(rig, [&] { return rig.device->IsDetected() == S_OK; }, 60000));
+  EXPECT_LE(GetTickCount() - start, 16000u);  // a poll 10 s after the last send, tried for 5 s
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_EQ(rig.device->IsProgramPending(), -1);
+  EXPECT_EQ(rig.device->Model().image.channels[3].filterCount, 0);
+  EXPECT_EQ(Name(), "<No Memory>");
+  onlyReads();
   std::filesystem::remove_all(folder);
 }
 
