@@ -540,9 +540,12 @@ TEST_F(ReferencesInProgram, InformationSheetRefusesUnreadableFilesWithoutLosingR
 }
 
 // The information sheet opens with the keyboard in the comment of the active group: with C active, in C's
-// comment (260), as the sheet stands open and active.
+// comment (260), not in A's before it, as the sheet stands open and active.
 TEST_F(ReferencesInProgram, InformationSheetOpensInTheActiveGroupsComment) {
   RunWithNoise(600);
+  Command(CKaView::kCmdRefA);
+  Key(VK_SPACE);
+  ASSERT_TRUE(Reg(0, 0, 0).HoldsTrace());
   Command(CKaView::kCmdRefA + 2);
   ASSERT_EQ(app.m_refGroup, 2);
   Key(VK_SPACE);
