@@ -116,10 +116,10 @@ void CTabGraphLt::OnPhaseDisplayChanged() {
 
 bool CTabGraphLt::TakeFields() {
   return m_fields.Take(*this, [this] {
-    return RangeInOrder(m_host, m_fields, m_hWnd, {kLevelMin, kLevelMax, m_levelMin, m_levelMax},
-                        "Max must be greater than Min in Y Range") &&
-           RangeInOrder(m_host, m_fields, m_hWnd, {kPhaseMin, kPhaseMax, static_cast<double>(m_phaseMin), static_cast<double>(m_phaseMax)},
-                        "Max must be greater than Min in Phase Y Range");
+    const RangeFields level{kLevelMin, kLevelMax, m_levelMin, m_levelMax};
+    const RangeFields phase{kPhaseMin, kPhaseMax, static_cast<double>(m_phaseMin), static_cast<double>(m_phaseMax)};
+    return RangeInOrder(m_host, m_fields, m_hWnd, level, "Max must be greater than Min in Y Range") &&
+           RangeInOrder(m_host, m_fields, m_hWnd, phase, "Max must be greater than Min in Phase Y Range");
   });
 }
 

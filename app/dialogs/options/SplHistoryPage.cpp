@@ -65,7 +65,9 @@ bool CTabLiveSPL::RangeValid() {
 }
 
 BOOL CTabLiveSPL::OnKillActive() {
-  return m_fields.Take(*this, [this] { return RangeValid() && HistoryFramesFit(m_host, m_fields, m_hWnd, kFrames, m_frames); });
+  return m_fields.Take(*this, [this] {
+    return RangeValid() && HistoryFramesFit(m_host, m_fields, m_hWnd, kFrames, m_frames);
+  });
 }
 
 void CTabLiveSPL::OnAdjust() {

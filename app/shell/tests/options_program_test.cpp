@@ -864,7 +864,8 @@ TEST_F(OptionsInProgram, EveryPageShowsTheLastGoodValueAfterARefusedSlip) {
 TEST_F(OptionsInProgram, ARefusedValueGivesWayToTheLastValueThePageAcceptedOrSet) {
   FrameTestApp& a = *app;
   const char* const yRange = "Max must be greater than Min in Y Range";
-  const char* const frames800 = "The maximum number of frames that can be displayed using the current plot size is 800.";
+  const char* const frames800 =
+      "The maximum number of frames that can be displayed using the current plot size is 800.";
   struct Case {
     const char* name;
     UINT command;
@@ -885,12 +886,17 @@ TEST_F(OptionsInProgram, ARefusedValueGivesWayToTheLastValueThePageAcceptedOrSet
       {"delay after Clear", CKaView::kCmdOptionsDelay, [](FrameTestApp& s) { s.m_delayTime = 3.99f; },
        CTabDelayLt::kClear, CTabDelayLt::kDelay, "999", nullptr, "0", CTabDelayLt::kDelay,
        [](FrameTestApp& s) { return s.m_delayTime; }, 0.0f},
-      {"RTA Max under Min", CKaView::kCmdOptionsGraph, [](FrameTestApp& s) { s.m_yNormalMin = -100; s.m_yNormalMax = 0; },
-       0, CTabGraphLt::kLevelMax, "-150", yRange, nullptr, CTabGraphLt::kLevelMax,
-       [](FrameTestApp& s) { return s.m_yNormalMax; }, 0.0f},
+      {"RTA Max under Min", CKaView::kCmdOptionsGraph,
+       [](FrameTestApp& s) { s.m_yNormalMin = -100; s.m_yNormalMax = 0; }, 0, CTabGraphLt::kLevelMax, "-150", yRange,
+       nullptr, CTabGraphLt::kLevelMax, [](FrameTestApp& s) { return s.m_yNormalMax; }, 0.0f},
       {"unwrapped phase Max under Min", CKaView::kCmdOptionsGraph,
        [](FrameTestApp& s) {
-         s.m_bUnwrap = 0; s.m_bGroupDelay = 0; s.m_yMinW = -180; s.m_yMaxW = 180; s.m_yMinU = -720; s.m_yMaxU = 720;
+         s.m_bUnwrap = 0;
+         s.m_bGroupDelay = 0;
+         s.m_yMinW = -180;
+         s.m_yMaxW = 180;
+         s.m_yMinU = -720;
+         s.m_yMaxU = 720;
        },
        CTabGraphLt::kUnwrap, CTabGraphLt::kPhaseMax, "-800", "Max must be greater than Min in Phase Y Range", "720",
        CTabGraphLt::kPhaseMax, [](FrameTestApp& s) { return s.m_yMaxU; }, 720.0f},
