@@ -131,9 +131,11 @@ bool IsPushButton(HWND hwnd) {
 
 void FocusDialogControl(HWND dialog, HWND control) {
   if (!control) return;
-  SetFocus(control);
+  // The text is selected before the field takes the focus: a dialog that places the caret when its field
+  // gets the focus (EN_SETFOCUS) has the last word.
   UINT code = DlgCode(control, nullptr);
   if (code & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
+  SetFocus(control);
   UpdateDefaultButton(dialog, control);
 }
 

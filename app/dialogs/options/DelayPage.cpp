@@ -59,6 +59,7 @@ void CTabDelayLt::OnAssignPreset(UINT id) {
 void CTabDelayLt::OnClearDelay() {
   m_delay = 0;
   ::SetDlgItemTextA(m_hWnd, kDelay, "0");
+  m_fields.Keep(m_hWnd, {kDelay});  // a slip typed after the Clear gives way to it
 }
 
 BOOL CTabDelayLt::OnApply() {

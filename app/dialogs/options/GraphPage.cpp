@@ -109,22 +109,24 @@ void CTabGraphLt::OnPhaseDisplayChanged() {
   LoadPhasePair();
   ::SetDlgItemInt(m_hWnd, kPhaseMax, static_cast<UINT>(m_phaseMax), TRUE);
   ::SetDlgItemInt(m_hWnd, kPhaseMin, static_cast<UINT>(m_phaseMin), TRUE);
+  m_fields.Keep(m_hWnd, {kPhaseMax, kPhaseMin});
   ShowPhaseUnits();
   UpdateEnables();
 }
 
-bool CTabGraphLt::RangesValid() {
-  return RangeInOrder(m_host, m_levelMin, m_levelMax, "Max must be greater than Min in Y Range") &&
-         RangeInOrder(m_host, m_phaseMin, m_phaseMax, "Max must be greater than Min in Phase Y Range");
+bool CTabGraphLt::TakeFields() {
+  return m_fields.Take(*this, [this] {
+    const RangeFields level{kLevelMin, kLevelMax, m_levelMin, m_levelMax};
+    const RangeFields phase{kPhaseMin, kPhaseMax, static_cast<double>(m_phaseMin), static_cast<double>(m_phaseMax)};
+    return RangeInOrder(m_host, m_fields, m_hWnd, level, "Max must be greater than Min in Y Range") &&
+           RangeInOrder(m_host, m_fields, m_hWnd, phase, "Max must be greater than Min in Phase Y Range");
+  });
 }
 
-BOOL CTabGraphLt::OnKillActive() {
-  if (!m_fields.Take(*this)) return FALSE;
-  return RangesValid() ? TRUE : FALSE;
-}
+BOOL CTabGraphLt::OnKillActive() { return TakeFields() ? TRUE : FALSE; }
 
 BOOL CTabGraphLt::OnApply() {
-  if (!m_fields.Take(*this) || !RangesValid()) return FALSE;
+  if (!TakeFields()) return FALSE;
   const bool transfer = m_host.IsTransferMode() != 0;
   float& levelMax = transfer ? S().m_yTransferMax : S().m_yNormalMax;
   float& levelMin = transfer ? S().m_yTransferMin : S().m_yNormalMin;

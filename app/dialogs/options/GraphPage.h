@@ -42,8 +42,8 @@ private:
   void LoadPhasePair();
   void ShowPhaseUnits();
   void UpdateEnables();
-  // The range messages of the page; false (and a message) when one is wrong.
-  bool RangesValid();
+  // The fields taken and both ranges checked (Min below Max, else reported and given back).
+  bool TakeFields();
 
   KaSettings& S() { return m_host.Settings(); }
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-bool HistoryFramesFit(COptionsHost& host, HWND page, int id, int& frames) {
+bool HistoryFramesFit(COptionsHost& host, PageFields& fields, HWND page, int id, int& frames) {
   const int most = host.MaxHistoryFrames();
   if (frames <= most) return true;
   char text[120];
@@ -14,5 +14,6 @@ bool HistoryFramesFit(COptionsHost& host, HWND page, int id, int& frames) {
   host.Message(text, MB_OK);
   frames = most;
   ::SetDlgItemInt(page, id, static_cast<UINT>(most), TRUE);
+  fields.Keep(page, {id});
   return false;
 }

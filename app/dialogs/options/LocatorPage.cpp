@@ -157,9 +157,10 @@ bool CLocatorLt::TypedTemperature(float* typed) const {
 }
 
 // Takes the page's fields. A slip refused is told once and its field, in the focus, shows the last good
-// value again: what the field shows is what the page uses.
+// value again: what the field shows is what the page uses. The speed and the temperature are shown again
+// from the page's own values, so that neither counts as typed.
 bool CLocatorLt::TakeFields() {
-  if (UpdateData(TRUE)) return true;
+  if (m_fields.Take(*this)) return true;
   const HWND focus = ::GetFocus();
   if (focus == ::GetDlgItem(m_hWnd, kSpeed)) ShowSpeed();
   else if (focus == ::GetDlgItem(m_hWnd, kTemperature)) ShowTemperature();
@@ -172,7 +173,9 @@ BOOL CLocatorLt::OnKillActive() { return TakeFields(); }
 
 BOOL CLocatorLt::OnSetActive() {
   S().m_lastTab = kOptionsLocator;
-  return CPropertyPage::OnSetActive();
+  const BOOL active = CPropertyPage::OnSetActive();
+  m_fields.Remember(m_hWnd);
+  return active;
 }
 
 void CLocatorLt::LoadSet() {
@@ -212,7 +215,7 @@ void CLocatorLt::OnChooseSet(UINT id) {
   StoreSet();
   m_shown = static_cast<int>(id - kLarge) + 1;
   LoadSet();
-  UpdateData(FALSE);
+  m_fields.Show(*this);
 }
 
 void CLocatorLt::OnFftChanged() { ShowTimeConstant(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OptionsHost.h"
+#include "PageFields.h"
 
 #include <afx/CPropertyPage.h>
 #include <afx/SettledChoices.h>
@@ -65,6 +66,7 @@ private:
   bool TakeFields();
 
   COptionsHost& m_host;
+  PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   Set m_sets[3];
   int m_shown = 1;  // the set on the page
   int m_feet = 0, m_fahrenheit = 0;

@@ -2,8 +2,9 @@
 
 #include <win32/controls.h>
 
-bool RangeInOrder(COptionsHost& host, double min, double max, const char* message) {
-  if (min < max) return true;
+bool RangeInOrder(COptionsHost& host, PageFields& fields, HWND page, const RangeFields& range, const char* message) {
+  if (range.min < range.max) return true;
   host.Message(message, MB_OK);
+  fields.GiveBackFocused(page, {range.minId, range.maxId});
   return false;
 }

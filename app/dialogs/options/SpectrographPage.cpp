@@ -71,12 +71,15 @@ BOOL CTabLiveSpec::OnSetActive() {
 }
 
 bool CTabLiveSpec::FrequenciesValid() {
-  return RangeInOrder(m_host, m_minFrequency, m_maxFrequency, "Max Frequency must be greater than Min Frequency");
+  const RangeFields range{kMinFrequency, kMaxFrequency, static_cast<double>(m_minFrequency),
+                          static_cast<double>(m_maxFrequency)};
+  return RangeInOrder(m_host, m_fields, m_hWnd, range, "Max Frequency must be greater than Min Frequency");
 }
 
 BOOL CTabLiveSpec::OnKillActive() {
-  if (!m_fields.Take(*this) || !FrequenciesValid()) return FALSE;
-  return HistoryFramesFit(m_host, m_hWnd, kFrames, m_frames) ? TRUE : FALSE;
+  return m_fields.Take(*this, [this] {
+    return FrequenciesValid() && HistoryFramesFit(m_host, m_fields, m_hWnd, kFrames, m_frames);
+  });
 }
 
 void CTabLiveSpec::OnPowerAveraged() { S().m_bPowerAverage = 1; }
@@ -110,7 +113,7 @@ void CTabLiveSpec::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
 }
 
 BOOL CTabLiveSpec::OnApply() {
-  if (!m_fields.Take(*this) || !FrequenciesValid()) return FALSE;
+  if (!m_fields.Take(*this, [this] { return FrequenciesValid(); })) return FALSE;
   m_colorMax = std::clamp(m_colorMax, -179.0f, 180.0f);
   m_colorMin = std::clamp(m_colorMin, -180.0f, 179.0f);
   if (m_colorMin > m_colorMax) m_colorMin = m_colorMax - 1.0f;

@@ -39,7 +39,7 @@ private:
   PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   KaSettings& S() { return m_host.Settings(); }
   void PickInto(LONG& colour, int button);
-  bool FrequenciesValid();  // Min Frequency below Max Frequency, else reported
+  bool FrequenciesValid();  // Min Frequency below Max Frequency, else reported and given back
 
   COptionsHost& m_host;
   float m_calibration;

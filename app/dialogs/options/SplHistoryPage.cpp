@@ -59,11 +59,15 @@ BOOL CTabLiveSPL::OnSetActive() {
   return active;
 }
 
-bool CTabLiveSPL::RangeValid() { return RangeInOrder(m_host, m_min, m_max, "Max must be greater than Min in Y Range"); }
+bool CTabLiveSPL::RangeValid() {
+  return RangeInOrder(m_host, m_fields, m_hWnd, {kMin, kMax, static_cast<double>(m_min), static_cast<double>(m_max)},
+                      "Max must be greater than Min in Y Range");
+}
 
 BOOL CTabLiveSPL::OnKillActive() {
-  if (!m_fields.Take(*this) || !RangeValid()) return FALSE;
-  return HistoryFramesFit(m_host, m_hWnd, kFrames, m_frames) ? TRUE : FALSE;
+  return m_fields.Take(*this, [this] {
+    return RangeValid() && HistoryFramesFit(m_host, m_fields, m_hWnd, kFrames, m_frames);
+  });
 }
 
 void CTabLiveSPL::OnAdjust() {
@@ -82,7 +86,7 @@ void CTabLiveSPL::OnSolid() {
 }
 
 BOOL CTabLiveSPL::OnApply() {
-  if (!m_fields.Take(*this) || !RangeValid()) return FALSE;
+  if (!m_fields.Take(*this, [this] { return RangeValid(); })) return FALSE;
   const bool differs = m_max != RoundToWhole(S().m_splHistoryMaxDb) ||
                        m_min != RoundToWhole(S().m_splHistoryMinDb) || m_frames != S().m_splHistoryFrames;
   if (differs || m_changed) {

@@ -33,7 +33,7 @@ private:
   PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   KaSettings& S() { return m_host.Settings(); }
   void ShowSummary();
-  bool RangeValid();  // Min below Max, else reported
+  bool RangeValid();  // Min below Max, else reported and given back
 
   COptionsHost& m_host;
   int m_max = 0, m_min = 0;

@@ -8,7 +8,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,19 +58,21 @@ BOOL CTabZoomLt::OnSetActive() {
 }
 
 bool CTabZoomLt::ReadAndValidate(float maxima[4]) {
-  if (!m_fields.Take(*this)) return false;
-  const float nyquist = static_cast<float>(m_sampleRate) * 0.5f;
-  bool valid = true;
-  for (int k = 0; k < 4; ++k) {
-    maxima[k] = IsNyquistText(m_maxText[k]) ? nyquist : static_cast<float>(std::atof(m_maxText[k]));
-    if (!(m_min[k] < maxima[k])) valid = false;
-  }
-  if (!valid) {
+  return m_fields.Take(*this, [&] {
+    const float nyquist = static_cast<float>(m_sampleRate) * 0.5f;
+    bool valid[4];
+    for (int k = 0; k < 4; ++k) {
+      maxima[k] = IsNyquistText(m_maxText[k]) ? nyquist : static_cast<float>(std::atof(m_maxText[k]));
+      valid[k] = m_min[k] < maxima[k];
+    }
+    if (std::all_of(std::begin(valid), std::end(valid), [](bool v) { return v; })) return true;
     if (CWnd* first = GetDlgItem(kMinIds[0])) first->SetFocus();
     if (m_program.message) m_program.message(
         "Minimum must be less than maximum (or current Nyquist if \"Nyquist\" is chosen for maximum).", MB_OK);
-  }
-  return valid;
+    for (int k = 0; k < 4; ++k)
+      if (!valid[k]) m_fields.GiveBack(m_hWnd, {kMinIds[k], kMaxIds[k]});
+    return false;
+  });
 }
 
 BOOL CTabZoomLt::OnKillActive() {
@@ -101,7 +105,7 @@ BOOL CTabZoomLt::OnApply() {
 }
 
 void CTabZoomLt::OnPhaseTracks() {
-  m_fields.Take(*this);
+  m_fields.Read(*this);
   m_settings.m_phaseZoomMin = m_settings.m_transferZoomMin;
   m_settings.m_phaseZoomMax = m_settings.m_transferZoomMax;
   m_settings.m_bPhaseFollowsTransfer = m_phaseTracks;
@@ -109,7 +113,7 @@ void CTabZoomLt::OnPhaseTracks() {
 }
 
 void CTabZoomLt::OnSpectrographTracks() {
-  m_fields.Take(*this);
+  m_fields.Read(*this);
   m_settings.m_spectroMinY = m_settings.m_xZoomMin;
   m_settings.m_spectroMaxY = m_settings.m_xZoomMax;
   m_settings.m_bSpecFollowsRta = m_spectrographTracks;

@@ -42,7 +42,8 @@ protected:
 private:
   PageFields m_fields;  // the fields as last taken: a refused slip shows its last good value
   // Reads the controls and checks every minimum against its maximum
-  // (telling the user when one is not below it).
+  // (telling the user when one is not below it, and giving that preset's
+  // fields their last good values back).
   bool ReadAndValidate(float maxima[4]);
 
   KaSettings& m_settings;

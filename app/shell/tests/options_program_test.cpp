@@ -93,6 +93,7 @@ TEST_F(OptionsInProgram, ZoomPage) {
   const float min3 = a.m_zoomMin[2], max3 = a.m_zoomMax[2];
   WithPage(*this, CKaView::kCmdOptionsZoom, 108, [&](HWND sheet, HWND page) {
     EXPECT_EQ(a.m_lastTab, kOptionsZoom);
+    const std::string max4 = katesting::ItemText(page, 122);
     SetItemText(page, 108, "31.5");
     SetItemText(page, 118, "nyq");
     SetItemText(page, 121, "1000");
@@ -102,6 +103,10 @@ TEST_F(OptionsInProgram, ZoomPage) {
     ASSERT_EQ(a.shown.size(), shown + 1);
     EXPECT_EQ(a.shown.back(),
               "Minimum must be less than maximum (or current Nyquist if \"Nyquist\" is chosen for maximum).");
+    // The refused preset shows its last good pair again; the others keep what was typed.
+    EXPECT_EQ(katesting::ItemText(page, 122), max4);
+    EXPECT_EQ(katesting::ItemText(page, 118), "nyq");
+    SetItemText(page, 121, "1000");
     SetItemText(page, 122, "16000");
     PressButton(sheet, IDOK);
   });
@@ -429,6 +434,7 @@ TEST_F(OptionsInProgram, GraphPage) {
     EXPECT_EQ(a.m_lastTab, kOptionsGraph);
     EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kLevelMaxLabel), "RTA M&ax:");
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, CTabGraphLt::kPhaseMax)));  // the wrapped range is fixed
+    const std::string levelMin = katesting::ItemText(page, CTabGraphLt::kLevelMin);
     SetItemText(page, CTabGraphLt::kTitle, "Main hang");
     SetItemText(page, CTabGraphLt::kLevelMax, "-40");
     SetItemText(page, CTabGraphLt::kLevelMin, "-40");
@@ -436,6 +442,9 @@ TEST_F(OptionsInProgram, GraphPage) {
     PressButton(sheet, IDOK);
     ASSERT_EQ(a.shown.size(), shown + 1);
     EXPECT_EQ(a.shown.back(), "Max must be greater than Min in Y Range");
+    // The refused pair shows its last good values again.
+    EXPECT_EQ(katesting::ItemText(page, CTabGraphLt::kLevelMin), levelMin);
+    SetItemText(page, CTabGraphLt::kLevelMin, "-40");
     SetItemText(page, CTabGraphLt::kLevelMax, "10");
     // Group delay shows its own pair in ms; the unwrap switch is off meanwhile.
     SetItemText(page, CTabGraphLt::kPhaseMax, "90");  // dropped: the wrapped pair is not editable
@@ -845,6 +854,104 @@ TEST_F(OptionsInProgram, EveryPageShowsTheLastGoodValueAfterARefusedSlip) {
     EXPECT_TRUE(open);
     EXPECT_TRUE(closed) << "the last good value taken";
     EXPECT_EQ(boxes.count(), 1);
+  }
+}
+
+// A value refused on OK, by its own field's check or by a check across fields (a Max not above its Min, more
+// frames than the plot shows), gives way to the last value the page accepted or set (the frames' maximum, a
+// Clear, the pair of the phase display just chosen); a later slip in that field gives way to the same value,
+// not to the refused one, and OK then stores it.
+TEST_F(OptionsInProgram, ARefusedValueGivesWayToTheLastValueThePageAcceptedOrSet) {
+  FrameTestApp& a = *app;
+  const char* const yRange = "Max must be greater than Min in Y Range";
+  const char* const frames800 =
+      "The maximum number of frames that can be displayed using the current plot size is 800.";
+  struct Case {
+    const char* name;
+    UINT command;
+    std::function<void(FrameTestApp&)> prepare;
+    int button;  // clicked on the page first, or 0
+    int field;
+    const char* refused;
+    const char* told;   // the message; nullptr: the field's own check (any text)
+    const char* shown;  // what the field shows after it; nullptr: what it showed before
+    int focus;          // the field with the keyboard after it, or 0
+    std::function<float(FrameTestApp&)> stored;
+    float expected;
+  };
+  const Case cases[] = {
+      {"averages", CKaView::kCmdOptionsLocator, [](FrameTestApp& s) { s.m_locateSet = 1; s.m_largeFrames = 3; }, 0,
+       CLocatorLt::kAverages, "500", "Please enter an integer between 1 and 100.", nullptr, CLocatorLt::kAverages,
+       [](FrameTestApp& s) { return static_cast<float>(s.m_largeFrames); }, 3.0f},
+      {"delay after Clear", CKaView::kCmdOptionsDelay, [](FrameTestApp& s) { s.m_delayTime = 3.99f; },
+       CTabDelayLt::kClear, CTabDelayLt::kDelay, "999", nullptr, "0", CTabDelayLt::kDelay,
+       [](FrameTestApp& s) { return s.m_delayTime; }, 0.0f},
+      {"RTA Max under Min", CKaView::kCmdOptionsGraph,
+       [](FrameTestApp& s) { s.m_yNormalMin = -100; s.m_yNormalMax = 0; }, 0, CTabGraphLt::kLevelMax, "-150", yRange,
+       nullptr, CTabGraphLt::kLevelMax, [](FrameTestApp& s) { return s.m_yNormalMax; }, 0.0f},
+      {"unwrapped phase Max under Min", CKaView::kCmdOptionsGraph,
+       [](FrameTestApp& s) {
+         s.m_bUnwrap = 0;
+         s.m_bGroupDelay = 0;
+         s.m_yMinW = -180;
+         s.m_yMaxW = 180;
+         s.m_yMinU = -720;
+         s.m_yMaxU = 720;
+       },
+       CTabGraphLt::kUnwrap, CTabGraphLt::kPhaseMax, "-800", "Max must be greater than Min in Phase Y Range", "720",
+       CTabGraphLt::kPhaseMax, [](FrameTestApp& s) { return s.m_yMaxU; }, 720.0f},
+      {"spectrograph Min above Max", CKaView::kCmdOptionsSpectrograph,
+       [](FrameTestApp& s) { s.m_spectroMinY = 20; s.m_spectroMaxY = 20000; }, 0, CTabLiveSpec::kMinFrequency, "30000",
+       "Max Frequency must be greater than Min Frequency", nullptr, CTabLiveSpec::kMinFrequency,
+       [](FrameTestApp& s) { return s.m_spectroMinY; }, 20.0f},
+      {"spectrograph frames", CKaView::kCmdOptionsSpectrograph,
+       [](FrameTestApp& s) { s.m_spectroFrames = 200; s.m_plotWidth = 800; }, 0, CTabLiveSpec::kFrames, "5000",
+       frames800, "800", 0, [](FrameTestApp& s) { return static_cast<float>(s.m_spectroFrames); }, 800.0f},
+      {"SPL history Max under Min", CKaView::kCmdOptionsSplHistory,
+       [](FrameTestApp& s) { s.m_splHistoryMinDb = -100; s.m_splHistoryMaxDb = 0; }, 0, CTabLiveSPL::kMax, "-150",
+       yRange, nullptr, CTabLiveSPL::kMax, [](FrameTestApp& s) { return s.m_splHistoryMaxDb; }, 0.0f},
+      {"SPL history frames", CKaView::kCmdOptionsSplHistory,
+       [](FrameTestApp& s) { s.m_splHistoryFrames = 100; s.m_plotWidth = 800; }, 0, CTabLiveSPL::kFrames, "5000",
+       frames800, "800", 0, [](FrameTestApp& s) { return static_cast<float>(s.m_splHistoryFrames); }, 800.0f},
+      {"zoom maximum not a number", CKaView::kCmdOptionsZoom,
+       [](FrameTestApp& s) { s.m_zoomMin[0] = 20; s.m_zoomMax[0] = 20000; s.m_bZoomNyquist[0] = 0; }, 0, 118, "N",
+       "Minimum must be less than maximum (or current Nyquist if \"Nyquist\" is chosen for maximum).", nullptr, 108,
+       [](FrameTestApp& s) { return s.m_zoomMax[0]; }, 20000.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare(a);
+    katesting::MessageBoxes boxes;
+    const size_t before = a.shown.size();
+    auto told = [&] {
+      std::vector<std::string> texts(a.shown.begin() + static_cast<std::ptrdiff_t>(before), a.shown.end());
+      for (int i = 0; i < boxes.count(); ++i) texts.push_back(boxes.at(i).text);
+      return texts;
+    };
+    bool closed = false;
+    WithPage(*this, c.command, c.field, [&](HWND sheet, HWND page) {
+      if (c.button) katesting::ClickButton(page, c.button);
+      const std::string good = c.shown ? c.shown : katesting::ItemText(page, c.field);
+      TypeInto(page, c.field, c.refused);
+      ASSERT_TRUE(ClickOkStaysOpen(sheet));
+      EXPECT_EQ(katesting::ItemText(page, c.field), good);
+      if (c.focus) {
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, c.focus));
+      }
+      const std::vector<std::string> first = told();
+      ASSERT_EQ(first.size(), 1u);
+      if (c.told) {
+        EXPECT_EQ(first[0], c.told);
+      }
+      TypeInto(page, c.field, "abc");
+      ASSERT_TRUE(ClickOkStaysOpen(sheet));
+      EXPECT_EQ(katesting::ItemText(page, c.field), good) << "a later slip";
+      EXPECT_EQ(told().size(), 2u);
+      closed = !ClickOkStaysOpen(sheet);
+      if (!closed) PressButton(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(closed) << "the last good value taken";
+    EXPECT_FLOAT_EQ(c.stored(a), c.expected);
   }
 }
 

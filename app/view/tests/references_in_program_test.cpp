@@ -416,8 +416,10 @@ TEST_F(ReferencesInProgram, AsciiExportWritesTheChosenTracesAsATable) {
 }
 
 // The trace difference: the running analyzer offers An 1 against An 0, the
-// table is titled with the channel labels, Page Down in the table (longer
-// than its window) scrolls it with its thumb, and Save writes the file.
+// table is titled with the channel labels and opens with the caret at the end
+// of its text, nothing selected (also when the keys move back to it), Page Down
+// in the table (longer than its window) scrolls it with its thumb, and Save
+// writes the file.
 TEST_F(ReferencesInProgram, TraceDifferenceListsAndSavesTheBandDifferences) {
   RunWithNoise(600);
   Command(CKaView::kCmdOctave3);
@@ -430,10 +432,22 @@ TEST_F(ReferencesInProgram, TraceDifferenceListsAndSavesTheBandDifferences) {
     firstChoice = std::to_string(IsDlgButtonChecked(dialog, 1300)) + std::to_string(IsDlgButtonChecked(dialog, 1303));
     katesting::PressButton(dialog, IDOK);
   });
+  std::vector<std::string> carets;  // the table's focus and selection, opened and after Tab and Shift+Tab
   modals.on(373, [&](HWND dialog) {
     title = katesting::ItemText(dialog, 1311);
     table = katesting::ItemText(dialog, 1303);
     HWND grid = GetDlgItem(dialog, 1303);
+    auto caret = [&] {
+      katesting::PumpPending();
+      DWORD from = 0, to = 0;
+      ::SendMessageA(grid, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+      carets.push_back(std::string(::GetFocus() == grid ? "table " : "elsewhere ") + std::to_string(from) + "-" +
+                       std::to_string(to));
+    };
+    caret();
+    ::SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);  // Tab, then Shift+Tab
+    ::SendMessageA(dialog, WM_NEXTDLGCTL, 1, FALSE);
+    caret();
     ::SetFocus(grid);
     ::SendMessageA(grid, EM_SETSEL, 0, 0);
     katesting::PressKey(VK_NEXT);
@@ -449,6 +463,8 @@ TEST_F(ReferencesInProgram, TraceDifferenceListsAndSavesTheBandDifferences) {
   EXPECT_EQ(firstChoice, "11");
   EXPECT_EQ(title, "Ref Sig - Meas Sig");
   EXPECT_NE(table.find("\r\n"), std::string::npos);
+  const std::string end = "table " + std::to_string(table.size()) + "-" + std::to_string(table.size());
+  EXPECT_EQ(carets, (std::vector<std::string>{end, end}));
   EXPECT_GT(firstShown, 0);
   EXPECT_EQ(thumb, firstShown);
   const auto lines = Lines(dir + "/diff.txt");
@@ -521,6 +537,30 @@ TEST_F(ReferencesInProgram, InformationSheetRefusesUnreadableFilesWithoutLosingR
   EXPECT_EQ(Reg(0, 0, 0).magnitude, kept);
   EXPECT_TRUE(Drawn(2));
   EXPECT_FALSE(app.m_bBusy);
+}
+
+// The information sheet opens with the keyboard in the comment of the active group: with C active, in C's
+// comment (260), not in A's before it, as the sheet stands open and active.
+TEST_F(ReferencesInProgram, InformationSheetOpensInTheActiveGroupsComment) {
+  RunWithNoise(600);
+  Command(CKaView::kCmdRefA);
+  Key(VK_SPACE);
+  ASSERT_TRUE(Reg(0, 0, 0).HoldsTrace());
+  Command(CKaView::kCmdRefA + 2);
+  ASSERT_EQ(app.m_refGroup, 2);
+  Key(VK_SPACE);
+  ASSERT_TRUE(Reg(0, 2, 0).HoldsTrace());
+  int focus = 0;
+  ModalHandlers modals;
+  modals.otherwise([&](HWND dialog) {
+    CPropertySheet* sheet = InfoSheet(dialog);
+    ASSERT_NE(sheet, nullptr);
+    katesting::PumpPending();
+    focus = ::GetDlgCtrlID(::GetFocus());
+    sheet->PressButton(IDCANCEL);
+  });
+  Command(CKaView::kCmdRefInfo);
+  EXPECT_EQ(focus, 260);
 }
 
 // Flip negates the active transfer reference in the display and in its

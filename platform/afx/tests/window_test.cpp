@@ -434,6 +434,72 @@ TEST(ModalDialogs, TheFirstFieldOpensWithItsTextSelected) {
   frame->DestroyWindow();
 }
 
+// A dialog that says where the keyboard goes holds over that rule: a field whose dialog puts the caret at the
+// end of its text when it gets the focus has it there (no selection) when the dialog opens and when Tab moves
+// back to it; a dialog that gives a field the focus itself as it opens (its initialisation answers FALSE)
+// keeps it there.
+class PlacedFocusSettings : public CDialog {
+public:
+  PlacedFocusSettings(CWnd* parent, bool caretAtEnd) : CDialog(IDD_SETTINGS, parent), m_caretAtEnd(caretAtEnd) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_LEVEL, "12.5");
+    SetDlgItemText(IDC_GAIN, "3.25");
+    if (m_caretAtEnd) return TRUE;
+    GetDlgItem(IDC_GAIN)->SetFocus();
+    return FALSE;
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (m_caretAtEnd && LOWORD(wParam) == IDC_LEVEL && HIWORD(wParam) == EN_SETFOCUS) {
+      SendDlgItemMessage(IDC_LEVEL, EM_SETSEL, 4, 4);
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+
+private:
+  bool m_caretAtEnd;
+};
+
+TEST(ModalDialogs, WhereADialogPutsTheKeyboardHoldsOverTheFirstFieldSelected) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+  struct Case {
+    bool caretAtEnd;
+    int focus;           // the field with the keyboard once the dialog is open
+    DWORD from, to;      // its selection
+  };
+  for (const Case& c : {Case{true, IDC_LEVEL, 4, 4}, Case{false, IDC_GAIN, 0, 0}}) {
+    SCOPED_TRACE(c.caretAtEnd ? "caret at the end" : "focus given in the initialisation");
+    PlacedFocusSettings dialog(frame, c.caretAtEnd);
+    int focusId = 0, backId = 0;
+    DWORD from = 99, to = 99, backFrom = 99, backTo = 99;
+    katesting::ModalHandlers loops;
+    loops.on(IDD_SETTINGS, [&](HWND modal) {
+      katesting::PumpPending();
+      focusId = ::GetDlgCtrlID(::GetFocus());
+      ::SendMessageA(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+      if (c.caretAtEnd) {  // on to the next field and back with the keys
+        ::SendMessageA(modal, WM_NEXTDLGCTL, 0, FALSE);
+        ::SendMessageA(modal, WM_NEXTDLGCTL, 1, FALSE);
+        backId = ::GetDlgCtrlID(::GetFocus());
+        ::SendMessageA(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&backFrom), reinterpret_cast<LPARAM>(&backTo));
+      }
+      dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(focusId, c.focus);
+    EXPECT_EQ(from, c.from);
+    EXPECT_EQ(to, c.to);
+    if (c.caretAtEnd) {
+      EXPECT_EQ(backId, IDC_LEVEL);
+      EXPECT_EQ(backFrom, 4u);
+      EXPECT_EQ(backTo, 4u);
+    }
+  }
+  frame->DestroyWindow();
+}
+
 }  // namespace
 
 // The frame closed (a signal, the X server gone) while modal loops run over it is not closed under them:
