@@ -53,16 +53,20 @@ int CKaApp::AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2)
 }
 
 int CKaApp::PumpMessages(UINT first, UINT last) {
-  // Whatever closes the main window meanwhile (its close box, Alt+F4, File > Exit, the window menu, the window
-  // manager, a signal) only marks the close (PostponeClose): run from here it would take the window and the
-  // document away from under the code that pumps (the continuous delay locator's buffer handling, a device's
-  // wait for its unit). The other messages are still served, a unit's answer among them.
+  // The keys and the mouse are left to the loop this work returns to (the main loop, or the menu or dialog
+  // whose loop dispatched it): served from here they would open a menu or a dialog whose loop holds the work up
+  // (the locator's series stopped while the File menu was open), and a menu open outside would lose its keys
+  // to the frame (its "X" in place of the File menu's Exit). A close that comes meanwhile otherwise (File >
+  // Exit, the window menu, the window manager, a signal) only marks the close (PostponeClose): run from here it
+  // would take the window and the document away from under the code that pumps (the continuous delay
+  // locator's buffer handling, a device's wait for its unit). The other messages are served, a unit's answer
+  // among them.
   HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
   ++m_nestedPumps;
   int result = 1;
   MSG msg;
-  while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE)) {
-    if (msg.message == WM_QUIT || !PumpMessage()) {
+  while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE | kOtherThanInput)) {
+    if (msg.message == WM_QUIT || !PumpOtherThanInput()) {
       result = 0;
       break;
     }
@@ -76,6 +80,20 @@ int CKaApp::PumpMessages(UINT first, UINT last) {
     if (main && ::IsWindow(main)) ::PostMessageA(main, WM_CLOSE, 0, 0);
   }
   return 0;
+}
+
+BOOL CKaApp::PumpOtherThanInput() {
+  MSG msg;
+  if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | kOtherThanInput)) return TRUE;
+  if (msg.message == WM_QUIT) {
+    ::PostQuitMessage(static_cast<int>(msg.wParam));  // the main loop's
+    return FALSE;
+  }
+  if (!PreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return TRUE;
 }
 
 char CKaApp::GroupLetter(int group) { return RefGroupLetter(group); }
