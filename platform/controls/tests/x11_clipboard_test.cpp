@@ -461,7 +461,10 @@ TEST(X11Clipboard, LongTextGoesInPiecesAndAClientThatStopsReadingIsGivenUp) {
 
 // A text another client sends in pieces pastes whole, with the fields' line ends. A holder that sends its
 // pieces slowly, or stops, holds the paste up no longer than its one time limit: nothing is pasted, and the
-// next paste works.
+// next paste works. So too with a holder busy for longer than the program waits for an answer (3 s), whose
+// late answer's pieces go on into the property it was asked into: nothing is pasted (no Latin-1 text asked
+// for meanwhile, with its characters beyond Latin-1 lost, or the late pieces in it), and the next paste takes
+// the new text whole, none of the late answer's pieces.
 TEST(X11Clipboard, TextAnotherClientSendsInPiecesPastesWholeWithinOneTimeLimit) {
   if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
   OtherClient other(katesting::SharedDesktop());
@@ -480,44 +483,26 @@ TEST(X11Clipboard, TextAnotherClientSendsInPiecesPastesWholeWithinOneTimeLimit) 
     const char *holder;
     milliseconds delay;
     int stopAfter;
-  } cases[] = {{"a piece every 1.5 s", milliseconds(1500), -1}, {"stops after three pieces", milliseconds(0), 3}};
+    milliseconds busy;
+  } cases[] = {{"a piece every 1.5 s", milliseconds(1500), -1, milliseconds(0)},
+               {"stops after three pieces", milliseconds(0), 3, milliseconds(0)},
+               {"busy 3.5 s", milliseconds(0), -1, milliseconds(3500)}};
+  const std::string next = ManyLines(60000, "next");
   for (const auto &c : cases) {
     SCOPED_TRACE(c.holder);
     SetWindowTextA(field, "");
-    other.own(text, 4096, c.delay, c.stopAfter);
+    other.own(text, 4096, c.delay, c.stopAfter, c.busy);
     const auto asked = std::chrono::steady_clock::now();
     SendMessageA(field, WM_PASTE, 0, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(20));
     EXPECT_EQ(FieldText(field).size(), 0u);
-    other.own("next");
+    other.own(next, 4096);
     SendMessageA(field, WM_PASTE, 0, 0);
-    EXPECT_EQ(FieldText(field), "next");
+    const std::string again = FieldText(field), expected = WithCarriageReturns(next);
+    EXPECT_TRUE(again == expected) << again.size() << " bytes pasted of " << expected.size() << ", the same up to byte "
+                                   << (std::mismatch(again.begin(), again.end(), expected.begin(), expected.end()).first -
+                                       again.begin());
   }
-}
-
-// A holder busy for longer than the program waits for an answer (3 s) answers late, and sends that answer's
-// pieces whatever comes after it: the paste given up brings nothing (no Latin-1 text asked for meanwhile, with
-// its characters beyond Latin-1 lost or the late answer's pieces in it), and the next paste takes the holder's
-// new text whole, none of the late answer's pieces.
-TEST(X11Clipboard, ALateAnswerNeverMixesIntoAPaste) {
-  if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
-  OtherClient other(katesting::SharedDesktop());
-  ASSERT_TRUE(other.ok());
-  ProgramWindow program;
-  ASSERT_TRUE(program.ok());
-  const HWND field = program.field();
-  using std::chrono::milliseconds;
-  other.own(ManyLines(600000, "first"), 4096, milliseconds(0), -1, milliseconds(3500));
-  SendMessageA(field, WM_PASTE, 0, 0);
-  EXPECT_EQ(FieldText(field).size(), 0u) << "the busy holder's answer was given up";
-
-  const std::string second = ManyLines(600000, "second");
-  other.own(second, 4096);
-  SendMessageA(field, WM_PASTE, 0, 0);
-  const std::string pasted = FieldText(field), expected = WithCarriageReturns(second);
-  const auto differs = std::mismatch(pasted.begin(), pasted.end(), expected.begin(), expected.end());
-  EXPECT_TRUE(pasted == expected) << pasted.size() << " bytes pasted of " << expected.size()
-                                  << ", the same up to byte " << (differs.first - pasted.begin());
 }
 
 // Lines leave a multi-line field with the desktop's line ends and come into it with the field's.
