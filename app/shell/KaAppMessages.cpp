@@ -52,21 +52,20 @@ int CKaApp::AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2)
   return AppMessageBox(text.c_str(), MB_OK);
 }
 
-int CKaApp::PumpMessages(UINT first, UINT last) {
-  // The keys and the mouse are left to the loop this work returns to (the main loop, or the menu or dialog
-  // whose loop dispatched it): served from here they would open a menu or a dialog whose loop holds the work up
-  // (the locator's series stopped while the File menu was open), and a menu open outside would lose its keys
-  // to the frame (its "X" in place of the File menu's Exit). A close that comes meanwhile otherwise (File >
-  // Exit, the window menu, the window manager, a signal) only marks the close (PostponeClose): run from here it
-  // would take the window and the document away from under the code that pumps (the continuous delay
-  // locator's buffer handling, a device's wait for its unit). The other messages are served, a unit's answer
-  // among them.
+int CKaApp::PumpMessages(UINT first, UINT last, bool leaveInput) {
+  // Whatever closes the main window meanwhile (its close box, Alt+F4, File > Exit, the window menu, the window
+  // manager, a signal) only marks the close (PostponeClose): run from here it would take the window and the
+  // document away from under the code that pumps (the continuous delay locator's buffer handling, a device's
+  // wait for its unit). The other messages are still served, a unit's answer among them. Left to the loop the
+  // work returns to (the main loop, or the menu or dialog whose loop dispatched it), the keys and the mouse
+  // open no menu or dialog whose loop would hold the work up, and a menu open there keeps its keys.
   HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  const UINT only = leaveInput ? kOtherThanInput : 0;
   ++m_nestedPumps;
   int result = 1;
   MSG msg;
-  while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE | kOtherThanInput)) {
-    if (msg.message == WM_QUIT || !PumpOtherThanInput()) {
+  while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE | only)) {
+    if (msg.message == WM_QUIT || !(leaveInput ? PumpOtherThanInput() : PumpMessage())) {
       result = 0;
       break;
     }

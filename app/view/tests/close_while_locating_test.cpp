@@ -3,7 +3,7 @@
 // meanwhile (the close box, Alt+F4, File > Exit, the window menu or the window manager, a signal) closes it
 // once that handling has returned, never under it (the sanitizers watch that nothing reads the document
 // after it is gone). The keys and the mouse wait for the main loop; the closes that come otherwise end the
-// series.
+// series at once.
 #include "locator_in_program.h"
 
 #include <KaDoc.h>
