@@ -37,6 +37,13 @@ void OnSignal(int sig) {
   errno = saved;
 }
 
+// Before the main window is made only the start-up's boxes are shown, without an owner: each is closed as
+// its close box closes it.
+BOOL CALLBACK CloseShown(HWND window, LPARAM) {
+  if (::IsWindowVisible(window) && !::GetWindow(window, GW_OWNER)) ::PostMessageA(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
 void SetHandlers(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -49,7 +56,7 @@ void SetHandlers(void (*handler)(int)) {
 
 CloseOnSignal::~CloseOnSignal() { Stop(); }
 
-void CloseOnSignal::Start(HWND mainWindow) {
+void CloseOnSignal::Start() {
   if (m_listener.joinable() || g_writeFd >= 0) return;
   if (::pipe2(m_pipe, O_CLOEXEC) != 0) {
     _log(1, "CloseOnSignal: no pipe (errno %d); the signals end the program at once\n", errno);
@@ -58,19 +65,24 @@ void CloseOnSignal::Start(HWND mainWindow) {
   }
   g_closing = 0;
   g_writeFd = m_pipe[1];
-  m_listener = std::thread([this, mainWindow] { Listen(mainWindow); });
+  m_listener = std::thread([this] { Listen(); });
   SetHandlers(OnSignal);
 }
 
-void CloseOnSignal::Listen(HWND mainWindow) {
+void CloseOnSignal::Listen() {
   for (;;) {
     unsigned char byte = kStopListening;
     const ssize_t got = ::read(m_pipe[0], &byte, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0 || byte == kStopListening) return;
-    _log(128, "CloseOnSignal: signal %d, closing the main window\n", static_cast<int>(byte));
     m_asked = true;  // before the close it explains
-    ::PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    if (const HWND main = m_mainWindow.load()) {
+      _log(128, "CloseOnSignal: signal %d, closing the main window\n", static_cast<int>(byte));
+      ::PostMessageA(main, WM_CLOSE, 0, 0);
+    } else {
+      _log(128, "CloseOnSignal: signal %d before the main window, closing the boxes shown\n", static_cast<int>(byte));
+      ::EnumWindows(CloseShown, 0);
+    }
     // A close the window did not do can be asked for again a little later.
     pollfd next{m_pipe[0], POLLIN, 0};
     if (::poll(&next, 1, kAskAgainMs) == 0) g_closing = 0;
@@ -81,6 +93,7 @@ void CloseOnSignal::Stop() {
   if (!m_listener.joinable()) return;
   SetHandlers(SIG_DFL);
   g_writeFd = -1;
+  m_mainWindow = nullptr;
   const unsigned char stop = kStopListening;
   const ssize_t written = ::write(m_pipe[1], &stop, 1);
   (void)written;

@@ -168,8 +168,13 @@ public:
   int AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2) override;
   // Tells the user, once, that the folder for the user's files cannot be made, and what is not kept.
   void TellUserFolderFault();
-  // 0 when a quit message is waiting in the range, else 1 once the range is empty.
-  int PumpMessages(UINT first, UINT last) override;
+  // Serves the waiting messages of the range (with `leaveInput`, not the keys' and the mouse's); 0 when a quit
+  // message is waiting in the range or a close is (the caller then ends its work), else 1 once the range is empty.
+  int PumpMessages(UINT first, UINT last, bool leaveInput = false) override;
+  // One waiting message other than the keys' and the mouse's served as the main loop serves it; FALSE when it
+  // is the quit message (left for the main loop).
+  BOOL PumpOtherThanInput();
+  static constexpr UINT kOtherThanInput = PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE;
   static char GroupLetter(int group);
   // The text of string id of the program's own resources ("" when missing).
   static CString ProgramString(UINT id);

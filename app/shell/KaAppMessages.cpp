@@ -52,17 +52,20 @@ int CKaApp::AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2)
   return AppMessageBox(text.c_str(), MB_OK);
 }
 
-int CKaApp::PumpMessages(UINT first, UINT last) {
+int CKaApp::PumpMessages(UINT first, UINT last, bool leaveInput) {
   // Whatever closes the main window meanwhile (its close box, Alt+F4, File > Exit, the window menu, the window
   // manager, a signal) only marks the close (PostponeClose): run from here it would take the window and the
   // document away from under the code that pumps (the continuous delay locator's buffer handling, a device's
-  // wait for its unit). The other messages are still served, a unit's answer among them.
+  // wait for its unit). The other messages are still served, a unit's answer among them. Left to the loop the
+  // work returns to (the main loop, or the menu or dialog whose loop dispatched it), the keys and the mouse
+  // open no menu or dialog whose loop would hold the work up, and a menu open there keeps its keys.
   HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  const UINT only = leaveInput ? kOtherThanInput : 0;
   ++m_nestedPumps;
   int result = 1;
   MSG msg;
-  while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE)) {
-    if (msg.message == WM_QUIT || !PumpMessage()) {
+  while (::PeekMessageA(&msg, main, first, last, PM_NOREMOVE | only)) {
+    if (msg.message == WM_QUIT || !(leaveInput ? PumpOtherThanInput() : PumpMessage())) {
       result = 0;
       break;
     }
@@ -76,6 +79,20 @@ int CKaApp::PumpMessages(UINT first, UINT last) {
     if (main && ::IsWindow(main)) ::PostMessageA(main, WM_CLOSE, 0, 0);
   }
   return 0;
+}
+
+BOOL CKaApp::PumpOtherThanInput() {
+  MSG msg;
+  if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | kOtherThanInput)) return TRUE;
+  if (msg.message == WM_QUIT) {
+    ::PostQuitMessage(static_cast<int>(msg.wParam));  // the main loop's
+    return FALSE;
+  }
+  if (!PreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return TRUE;
 }
 
 char CKaApp::GroupLetter(int group) { return RefGroupLetter(group); }

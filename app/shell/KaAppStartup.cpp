@@ -62,7 +62,7 @@ BOOL CKaApp::InitInstance() {
   m_bStarting = true;
   const BOOL started = StartUp();
   m_bStarting = false;
-  if (started && m_bCloseWhenStarted && m_pMainWnd) {
+  if (started && (m_bCloseWhenStarted || CloseAskedBySignal()) && m_pMainWnd) {
     _log(128, "InitInstance: closing, as asked during the start\n");
     m_pMainWnd->PostMessage(WM_CLOSE);
   }
@@ -83,6 +83,8 @@ bool CKaApp::PostponeClose() {
 
 BOOL CKaApp::StartUp() {
   if (!ActivatePreviousInstance()) return FALSE;
+  // A signal closes the program from here on, also from under the start-up's boxes.
+  m_closeOnSignal.Start();
 
   WNDCLASSA wc{};
   wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -156,6 +158,7 @@ BOOL CKaApp::StartUp() {
 
   if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
     COleTemplateServer::RegisterAll();
+    m_closeOnSignal.Stop();  // no window to close: a signal ends the server at once
     _log(128, "InitInstance: embedded or automated start, no window\n");
     return TRUE;
   }
@@ -167,6 +170,7 @@ BOOL CKaApp::StartUp() {
     AppMessageBox("Failed to create frame\n", MB_OK);
     return FALSE;
   }
+  m_closeOnSignal.SetMainWindow(m_pMainWnd->GetSafeHwnd());
 
   m_pPeers->FrameCreated();
 
@@ -208,7 +212,6 @@ BOOL CKaApp::StartUp() {
   if (m_pMainFrame) m_pMainFrame->UpdateControlTexts();
   m_pMainWnd->UpdateWindow();
   m_pPeers->ShowModeBars();
-  m_closeOnSignal.Start(m_pMainWnd->GetSafeHwnd());
   if (m_cmdInfo.m_bJump && m_bImpulse) m_pPeers->RebuildImpulseEnvelopes();
   ReportRegistryNotice();
   return TRUE;

@@ -152,8 +152,10 @@ public:
   virtual int AppMessageBox(const char* text, UINT type = 0) = 0;
   virtual int AppMessageBoxId(UINT id, UINT type = 0) = 0;
   virtual int AppMessageBoxFmt2(UINT id, const char* insert1, const char* insert2) = 0;
-  // 0 when a quit message is waiting in the range, else 1 once the range is empty.
-  virtual int PumpMessages(UINT first, UINT last) = 0;
+  // Serves the waiting messages of the range from inside other work (with `leaveInput`, the keys and the mouse
+  // left for the loop it returns to); 0 when a quit message or a close is waiting (the work ends), else 1 once
+  // the range is empty.
+  virtual int PumpMessages(UINT first, UINT last, bool leaveInput = false) = 0;
 
   // Queries of the settings and run state.
   virtual const char* GetConfigName() const = 0;

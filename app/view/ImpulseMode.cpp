@@ -304,8 +304,10 @@ void CKaView::OnDelayRecordDone(int finished) {
     return;
   }
   if (!state.continuousActive || !finished) return;
-  // The next recording, once the waiting messages were served (a quit ends the series).
-  if (!app->PumpMessages(0, 0) || !app->m_bImpulse || !state.continuousActive || state.locatorRecording) return;
+  // The next recording, once the waiting messages were served (a quit ends the series). The keys and the mouse
+  // wait for the loop this returns to: a menu opened meanwhile is that loop's, the series goes on under it, and
+  // a menu open there keeps its keys (its Exit's x not taken for the frame's X).
+  if (!app->PumpMessages(0, 0, true) || !app->m_bImpulse || !state.continuousActive || state.locatorRecording) return;
   locator::StartCapture(*this, true);
 }
 

@@ -131,19 +131,25 @@ bool X11Clipboard::get(std::string *utf8, Time time) {
   if (owner == None) return false;
   const auto until = std::chrono::steady_clock::now() + kWholePaste;
   std::string text;
-  if (!convert(utf8_, time, until, &text)) {
+  bool answered = false;
+  if (!convert(utf8_, time, until, &text, &answered)) {
+    // Only a holder that answered without UTF-8 text is asked for Latin-1. One that did not answer in time is
+    // not asked again: its late UTF-8 answer could be taken for the Latin-1 one, which would lose every
+    // character beyond Latin-1 besides; nothing is pasted, and the next paste asks anew.
     std::string latin1;
-    if (!convert(XA_STRING, time, until, &latin1)) return false;
+    if (!answered || !convert(XA_STRING, time, until, &latin1, &answered)) return false;
     text = Utf8FromLatin1(latin1);
   }
   *utf8 = WindowLines(text);
   return true;
 }
 
-// Asks the holder for the clipboard as `target` into our window's property and reads the answer. An event
-// carries the serial of our last request the server had carried out as it was made: one older than a request
-// of ours tells of what came before it.
-bool X11Clipboard::convert(Atom target, Time time, Deadline until, std::string *out) {
+// Asks the holder for the clipboard as `target` into our window's property and reads the answer; *answered
+// tells whether an answer came and was taken whole (a refusal too). An event carries the serial of our last
+// request the server had carried out as it was made: one older than a request of ours tells of what came
+// before it.
+bool X11Clipboard::convert(Atom target, Time time, Deadline until, std::string *out, bool *answered) {
+  *answered = false;
   XDeleteProperty(dpy_, window_, property_);
   const unsigned long asked = NextRequest(dpy_);
   XConvertSelection(dpy_, clipboard_, target, property_, window_, time);
@@ -155,13 +161,30 @@ bool X11Clipboard::convert(Atom target, Time time, Deadline until, std::string *
     return ev.xany.serial >= asked && ev.xselection.requestor == window_ && ev.xselection.selection == clipboard_ &&
            ev.xselection.target == target && (ev.xselection.property == property_ || ev.xselection.property == None);
   };
-  if (!waitFor(SelectionNotify, notified, AnswerDue(until), &e) || e.xselection.property == None) return false;
+  if (!waitFor(SelectionNotify, notified, AnswerDue(until), &e)) {
+    leaveProperty();
+    return false;
+  }
+  if (e.xselection.property == None) {  // refused: nothing more comes
+    *answered = true;
+    return false;
+  }
   const unsigned long deleted = NextRequest(dpy_);
   Atom type = None;
   int format = 0;
-  if (!takeProperty(&type, &format, out)) return false;
+  if (!takeProperty(&type, &format, out)) {
+    leaveProperty();
+    return false;
+  }
   if (type == incr_) return readPieces(until, deleted, out);
+  *answered = true;
   return format == 8;
+}
+
+// A holder whose answer was not taken (late, or still sending pieces) may still write it: later requests ask
+// into a property of a new name, which that answer never reaches.
+void X11Clipboard::leaveProperty() {
+  property_ = XInternAtom(dpy_, ("KA_CLIPBOARD_" + std::to_string(++givenUp_)).c_str(), False);
 }
 
 // A text too long for one property comes in pieces, each a new value of the property that we read and delete;
@@ -184,9 +207,8 @@ bool X11Clipboard::readPieces(Deadline until, unsigned long deleted, std::string
     if (format == 8) out->append(piece);
     if (out->size() > kMostPastedBytes) break;
   }
-  // A holder given up may still send its next piece when the property is deleted: later answers go to a
-  // property of their own, which its pieces never reach.
-  property_ = XInternAtom(dpy_, ("KA_CLIPBOARD_" + std::to_string(++givenUp_)).c_str(), False);
+  // A holder given up may still send its next piece when the property is deleted.
+  leaveProperty();
   out->clear();
   return false;
 }

@@ -32,16 +32,17 @@ class X11Clipboard {
  private:
   void answer(const XSelectionRequestEvent &r);
   using Deadline = std::chrono::steady_clock::time_point;
-  bool convert(Atom target, Time time, Deadline until, std::string *out);
+  bool convert(Atom target, Time time, Deadline until, std::string *out, bool *answered);
   bool readPieces(Deadline until, unsigned long deleted, std::string *out);
   bool takeProperty(Atom *type, int *format, std::string *bytes);
+  void leaveProperty();
   bool waitFor(int type, const std::function<bool(const XEvent &)> &match, Deadline until, XEvent *e);
 
   ::Display *dpy_;
   ::Window window_;  // holds the clipboard and receives what is asked for
   std::function<bool()> lost_;
   Atom clipboard_, targets_, utf8_, text_, textPlain_, timestamp_, incr_, property_;
-  // Pastes in pieces given up so far: each moves the answers to a property of a new name.
+  // Answers given up so far: each moves the later answers to a property of a new name.
   unsigned givenUp_ = 0;
   std::string held_;     // the text we offer while `owned_`, as it was given
   std::string offered_;  // the same with the desktop's line ends

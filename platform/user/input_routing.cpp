@@ -196,7 +196,12 @@ void CookKey(ThreadQueue &q, const RawInput &in) {
   HWND focus = q.focus;
   bool sys = alt || in.vk == VK_MENU || in.vk == VK_F10 || !focus;
   HWND target = focus ? focus : q.active.load();
-  if (!target) return;
+  if (!target) {
+    // No window takes it: a key let go is still let go for the key state, not held down for the keys of the
+    // next window (Alt let go after the Alt+F4 that closed the last one).
+    if (!in.down) TranslateKeyState(MSG{nullptr, WM_KEYUP, in.vk, 0, 0, {}}, in.locks);
+    return;
+  }
   if (auto w = FindWindowRecord(target); w && OpenerInputHeld(TopLevelOf(w.get())->handle)) return;
   UINT msg = in.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   UINT scan = 0;

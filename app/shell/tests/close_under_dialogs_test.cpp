@@ -146,7 +146,8 @@ const Case kCases[] = {
     {"PluginConfigurationServerGone", kPluginConfiguration, kServerGone},
 };
 
-class CloseUnderDialog : public programtest::Program, public ::testing::WithParamInterface<Case> {
+// The program on an X server of the test's own, without a window manager: its windows, and input to it.
+class ProgramOnX : public programtest::Program {
 protected:
   // A program left running by a step that failed is ended.
   void TearDown() override {
@@ -215,29 +216,56 @@ protected:
     }
   }
 
+  // Starts the program (/jump /nosplash) on the server, its standard error into errors.txt.
+  void StartOnX() {
+    ASSERT_TRUE(server.start("1024x768x24"));
+    xServer = server.name();
+    errorsFile = dir + "/errors.txt";
+    pid = Start({"/jump", "/nosplash"}, 600);
+    x = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(x, nullptr);
+  }
+  // Waits for the main window to show.
+  void MainWindowShown() {
+    ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
+    ASSERT_TRUE(Until([&] {
+      for (const katesting::TopWindow& w : ShownWindows())
+        if (w.name.rfind("VEL Quentro", 0) == 0) main = w;
+      return main.id != 0;
+    })) << ShownNames();
+  }
+  // Whether the program has ended; its exit code then in *code.
+  bool Ended(int* code) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid) return false;
+    *code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    pid = -1;
+    return true;
+  }
+  // What a run that ended as File > Exit ends leaves: no sanitizer's report, the settings written.
+  void ExitedAsFileExitDoes() {
+    const std::string errors = Read("errors.txt");
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    EXPECT_EQ(StoredWaveInName(), "Loopback sound card");  // written at the end, as File > Exit writes it
+    EXPECT_GT(StoredValueCount(), 300);
+  }
+
   katesting::XvfbServer server;
   pid_t pid = -1;
   Display* x = nullptr;
   katesting::TopWindow main;
 };
 
+class CloseUnderDialog : public ProgramOnX, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(CloseUnderDialog, EndsItsModalLoopsWritesTheSettingsAndExits) {
   if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
   const Case& c = GetParam();
-  ASSERT_TRUE(server.start("1024x768x24"));
-  xServer = server.name();
-  errorsFile = dir + "/errors.txt";
   katesting::ScopedEnv channel("KA_RUNTIME_DIR", dir + "/run");  // where the program's windows are found
   if (!c.stored.empty()) StoreSettings(c.stored);
-  pid = Start({"/jump", "/nosplash"}, 600);
-  x = XOpenDisplay(server.name().c_str());
-  ASSERT_NE(x, nullptr);
-  ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
-  ASSERT_TRUE(Until([&] {
-    for (const katesting::TopWindow& w : ShownWindows())
-      if (w.name.rfind("VEL Quentro", 0) == 0) main = w;
-    return main.id != 0;
-  })) << ShownNames();
+  StartOnX();
+  MainWindowShown();
   for (const Step& step : c.steps) {
     if (step.preview) {
       ASSERT_TRUE(Until([&] { return PreviewShows(); })) << "no print preview";
@@ -256,14 +284,82 @@ TEST_P(CloseUnderDialog, EndsItsModalLoopsWritesTheSettingsAndExits) {
     ASSERT_EQ(kill(pid, c.closing), 0);
   }
   EXPECT_EQ(WaitFor(pid, 60), c.closing == kServerGone ? 1 : 0) << Read("errors.txt");
-  const std::string errors = Read("errors.txt");
-  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
-  EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
-  EXPECT_EQ(StoredWaveInName(), "Loopback sound card");  // written at the end, as File > Exit writes it
-  EXPECT_GT(StoredValueCount(), 300);
+  ExitedAsFileExitDoes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Closings, CloseUnderDialog, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The lines the program's log gains, read as they come.
+class LogFollower {
+public:
+  explicit LogFollower(std::string path) : m_path(std::move(path)) {}
+  // How many of the lines written since the last call hold `part`.
+  int NewLinesWith(const std::string& part) {
+    std::ifstream in(m_path, std::ios::binary | std::ios::ate);
+    if (static_cast<size_t>(in.tellg()) < m_read) m_read = 0;  // a full log starts a new file
+    in.seekg(static_cast<std::streamoff>(m_read));
+    std::string line;
+    int found = 0;
+    while (std::getline(in, line) && !in.eof()) {  // a line still being written is read next time
+      m_read += line.size() + 1;
+      found += line.find(part) != std::string::npos;
+    }
+    return found;
+  }
+
+private:
+  std::string m_path;
+  size_t m_read = 0;
+};
+
+constexpr UINT kContinuousImpulse = 1329;
+constexpr UINT kRecordImpulse = 217;
+
+// The locator records in series (impulse mode, Continuous) while the user opens the File menu: the menu stays
+// open through the next recordings, and the x of its Exit, typed as soon as a recording has ended (while the
+// program handles it and starts the next), closes the program as File > Exit does.
+TEST_F(ProgramOnX, AMenuKeepsItsKeysThroughTheLocatorsNextRecording) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  katesting::ScopedEnv channel("KA_RUNTIME_DIR", dir + "/run");  // where the program's windows are found
+  StoreSettings({{"jumpState", "impulse20011227", "1"},
+                 {"locate", "largeSR", "48000"},
+                 {"locate", "smallSR", "48000"},
+                 {"inputs", "srImpulse", "48000"}});
+  StoreValues("$cfg\\", {{"", "logmask", "128"}});  // the log tells when a recording has ended
+  StartOnX();
+  ASSERT_TRUE(Until([&] { return Shown("=ka").has_value(); })) << "no box telling of the log; " << ShownNames();
+  katesting::XTestKey(x, XK_Return);
+  MainWindowShown();
+  const HWND frame = FindWindowA("TessraKaClass", nullptr);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, kContinuousImpulse, 0));
+  ASSERT_TRUE(PostMessageA(frame, WM_COMMAND, kRecordImpulse, 0));
+  LogFollower log(dir + "/" + UserFile("tessra.log"));
+  const std::string recorded = "View::OnDelayRecordDone";
+  int recordings = 0;
+  ASSERT_TRUE(Until([&] { return (recordings += log.NewLinesWith(recorded)) >= 2; })) << "no recordings in series";
+
+  katesting::XTestMove(x, (main.rect.left + main.rect.right) / 2, (main.rect.top + main.rect.bottom) / 2);
+  katesting::XTestKey(x, XK_f, true);
+  ASSERT_TRUE(Until([&] { return Shown("").has_value(); })) << "no File menu; " << ShownNames();
+  log.NewLinesWith(recorded);
+  ASSERT_TRUE(Until([&] { return log.NewLinesWith(recorded) > 0; })) << "no recording with the menu open";
+  EXPECT_TRUE(Shown("").has_value()) << "the menu closed: " << ShownNames();
+  // The next recording's end, looked for often: the x comes while the program handles it.
+  bool ended = false;
+  for (int i = 0; i < 30000 && !ended; ++i) {
+    ended = log.NewLinesWith(recorded) > 0;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(ended) << "no second recording with the menu open";
+  katesting::XTestKey(x, XK_x);
+  int code = -1;
+  ASSERT_TRUE(Until([&] { return Ended(&code) || Shown("=ka").has_value(); }, 60))
+      << "the program runs on; shown: " << ShownNames();
+  ASSERT_EQ(pid, -1) << "the x reached the main window's keys, not the menu; shown: " << ShownNames();
+  EXPECT_EQ(code, 0) << Read("errors.txt");
+  ExitedAsFileExitDoes();
+}
 
 }  // namespace

@@ -45,10 +45,10 @@ public:
   } nextPump;
 
   const char* ProgramFolder() override { return programFolder.empty() ? CKaApp::ProgramFolder() : programFolder.c_str(); }
-  int PumpMessages(UINT first, UINT last) override {
+  int PumpMessages(UINT first, UINT last, bool leaveInput = false) override {
     PumpHook hook = std::exchange(nextPump, PumpHook{});
     if (hook.before) hook.before();
-    const int result = CKaApp::PumpMessages(first, last);
+    const int result = CKaApp::PumpMessages(first, last, leaveInput);
     if (hook.after) hook.after(result);
     return result;
   }

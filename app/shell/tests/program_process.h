@@ -142,7 +142,8 @@ protected:
     waitpid(pid, nullptr, 0);
     return count;
   }
-  // Waits until the program catches SIGTERM (its start is then complete).
+  // Waits until the program catches SIGTERM (from early in its start on: a signal during the start closes it
+  // once the start is complete).
   static bool WaitUntilItCatchesSigterm(pid_t pid) {
     return katesting::WaitUntilItCatches(pid, SIGTERM, katesting::WaitLimitMs());
   }

@@ -344,6 +344,39 @@ TEST_F(Program, ClosedWhileStartUpBoxesShowEndsOnceStarted) {
   EXPECT_EQ(StoredValueCount(), complete);
 }
 
+// Started with /log, the program says in a box that it logs, before its main window shows. A signal under
+// that box closes the program as under any box of the running program: the box goes, the start completes,
+// and the program ends with 0, writing the settings a complete run writes.
+TEST_F(Program, ASignalUnderTheLoggingBoxClosesAsExitDoes) {
+  if (!katesting::XvfbServer::Path()) GTEST_SKIP() << "Xvfb is not installed";
+  pid_t pid = Start({"/log", "/jump", "/nosplash"}, 2);  // headless: the box answers itself
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  const int complete = StoredValueCount();
+  ASSERT_GT(complete, 300);
+  std::filesystem::remove(dir + "/registry.db");
+
+  katesting::XvfbServer server;
+  ASSERT_TRUE(server.start("1024x768x24"));
+  xServer = server.name();
+  Display* x = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(x, nullptr);
+  pid = Start({"/log", "/jump", "/nosplash"}, 600);
+  // A shown window whose name starts with `name` (or is `name`, with `whole`).
+  auto shown = [&](const std::string& name, bool whole) {
+    for (const katesting::TopWindow& w : katesting::TopWindows(x))
+      if (w.shown && (whole ? w.name == name : w.name.rfind(name, 0) == 0)) return true;
+    return false;
+  };
+  ASSERT_TRUE(katesting::WaitUntil([&] { return shown("ka", true); })) << "no box";
+  EXPECT_FALSE(shown("VEL Quentro", false)) << "the box comes before the main window";
+  ASSERT_TRUE(WaitUntilItCatchesSigterm(pid));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(WaitFor(pid, 60), 0);
+  EXPECT_EQ(StoredValueCount(), complete);
+  XCloseDisplay(x);
+  xServer.clear();
+}
+
 // On a desktop with a window manager and a task bar, the maximised start fills the work area the window
 // manager leaves: maximised by it, decorated by the program alone, its status line above the task bar.
 TEST_F(Program, MaximisedOnADesktopItFillsTheWorkArea) {

@@ -2,7 +2,8 @@
 // the waiting messages from inside the sound card's buffer handling, and whatever closes the program
 // meanwhile (the close box, Alt+F4, File > Exit, the window menu or the window manager, a signal) closes it
 // once that handling has returned, never under it (the sanitizers watch that nothing reads the document
-// after it is gone).
+// after it is gone). The keys and the mouse wait for the main loop; the closes that come otherwise end the
+// series at once.
 #include "locator_in_program.h"
 
 #include <KaDoc.h>
@@ -37,11 +38,12 @@ void AltF4(HWND) {
 struct CloseRoute {
   const char* name;
   std::function<void(HWND main)> deliver;
+  bool input = false;  // the mouse or the keys
 };
 
 const CloseRoute kRoutes[] = {
-    {"CloseBox", ClickCloseBox},
-    {"AltF4", AltF4},
+    {"CloseBox", ClickCloseBox, true},
+    {"AltF4", AltF4, true},
     {"FileExit", [](HWND main) { ::PostMessageA(main, WM_COMMAND, ID_APP_EXIT, 0); }},
     // The window menu's Close and the window manager's delete both come as this system command.
     {"WindowMenuClose", [](HWND main) { ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
@@ -67,7 +69,8 @@ TEST_P(CloseWhileLocating, ClosesOnceTheRecordingsHandlingHasReturned) {
     served = true;
     EXPECT_TRUE(::IsWindow(main)) << "closed under the locator";
     EXPECT_NE(app.m_pDoc, nullptr);
-    EXPECT_EQ(result, 0) << "the locator is not told to end its series";
+    if (GetParam().input) EXPECT_EQ(result, 1) << "the input was not left for the main loop";
+    else EXPECT_EQ(result, 0) << "the locator is not told to end its series";
   };
   ASSERT_TRUE(katesting::PumpForUntil([&] { return !::IsWindow(main); }));
   EXPECT_TRUE(served);

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <thread>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,14 +61,15 @@ class OtherClient {
     return o != None && o != w_;
   }
   // Takes the clipboard with `utf8`. With `piece`, the text goes in pieces of that many bytes (INCR), each
-  // `delay` after the requestor read the one before, and no further than `stopAfter` pieces.
-  void own(const std::string &utf8, size_t piece = 0, std::chrono::milliseconds delay = {}, int stopAfter = -1) {
+  // `delay` after the requestor read the one before, and no further than `stopAfter` pieces. For `busy` from
+  // now it answers nothing; then it answers what was asked meanwhile, in order, with the text it held when
+  // asked. An answer in pieces goes on to its end, also after the clipboard was taken again or another answer
+  // went into the same property.
+  void own(const std::string &utf8, size_t piece = 0, std::chrono::milliseconds delay = {}, int stopAfter = -1,
+           std::chrono::milliseconds busy = {}) {
     std::lock_guard<std::mutex> l(lock_);
-    held_ = utf8;
-    sending_ = false;  // a text in pieces still going is given up
-    piece_ = piece;
-    delay_ = delay;
-    stopAfter_ = stopAfter;
+    held_ = {utf8, piece, delay, stopAfter};
+    busyUntil_ = std::chrono::steady_clock::now() + busy;
     XSetSelectionOwner(x_, clipboard_, w_, CurrentTime);
     XSync(x_, False);
   }
@@ -116,7 +118,16 @@ class OtherClient {
   }
 
  private:
-  // Answers requests for its text (as UTF8_STRING only) and takes the answer to its own request.
+  // Its text: in pieces of what size (0: whole), each how long after the one before was read, how many at most.
+  struct Holding {
+    std::string text;
+    size_t piece = 0;
+    std::chrono::milliseconds delay{};
+    int stopAfter = -1;
+  };
+  Holding held_;
+
+  // Answers requests for its text (as UTF8_STRING or STRING) and takes the answer to its own request.
   void run() {
     while (!stop_) {
       {
@@ -124,12 +135,13 @@ class OtherClient {
         while (XPending(x_)) {
           XEvent e;
           XNextEvent(x_, &e);
-          if (e.type == SelectionRequest) answerRequest(e.xselectionrequest);
-          if (e.type == PropertyNotify && sending_ && e.xproperty.window == out_ && e.xproperty.atom == outProperty_ &&
-              e.xproperty.state == PropertyDelete) {
-            pieceDue_ = std::chrono::steady_clock::now() + delay_;
-            pieceAsked_ = true;
-          }
+          if (e.type == SelectionRequest) asked_.push_back({e.xselectionrequest, held_});
+          if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete)
+            for (Sending &s : sending_)
+              if (e.xproperty.window == s.to && e.xproperty.atom == s.property) {
+                s.due = std::chrono::steady_clock::now() + s.held.delay;
+                s.asked = true;
+              }
           if (e.type == SelectionNotify && e.xselection.requestor == w_) {
             read(e.xselection.property);
             incoming_ = answerType_ == incr_ && answer_.size() == sizeof(long);
@@ -141,14 +153,19 @@ class OtherClient {
               e.xproperty.state == PropertyNewValue && pieces_ != stallAfter_)
             readPiece();
         }
-        if (sending_ && pieceAsked_ && std::chrono::steady_clock::now() >= pieceDue_ &&
-            (stopAfter_ < 0 || piecesSent_ < stopAfter_))
-          sendPiece();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= busyUntil_)
+          for (const Asked &a : std::exchange(asked_, {})) answerRequest(a.request, a.held);
+        for (Sending &s : sending_)
+          if (s.asked && now >= s.due && (s.held.stopAfter < 0 || s.pieces < s.held.stopAfter)) sendPiece(s);
+        sending_.erase(std::remove_if(sending_.begin(), sending_.end(), [](const Sending &s) { return s.ended; }),
+                       sending_.end());
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  void answerRequest(const XSelectionRequestEvent &r) {
+  void answerRequest(const XSelectionRequestEvent &r, const Holding &held) {
+    const std::string &text = held.text;
     XSelectionEvent n{};
     n.type = SelectionNotify;
     n.requestor = r.requestor;
@@ -156,37 +173,44 @@ class OtherClient {
     n.target = r.target;
     n.time = r.time;
     n.property = None;
-    if (r.target == utf8_ && piece_) {
+    if (r.target != utf8_ && r.target != XA_STRING) {
+      // refused
+    } else if (held.piece) {
       // Announced with its size; the pieces follow as the requestor deletes the property.
       n.property = r.property;
       XSelectInput(x_, n.requestor, PropertyChangeMask);
-      const long size = static_cast<long>(held_.size());
+      const long size = static_cast<long>(text.size());
       XChangeProperty(x_, n.requestor, n.property, incr_, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char *>(&size), 1);
-      sending_ = true;
-      pieceAsked_ = false;
-      out_ = n.requestor;
-      outProperty_ = n.property;
-      sent_ = 0;
-      piecesSent_ = 0;
-    } else if (r.target == utf8_) {
+      sending_.push_back({n.requestor, n.property, r.target, held});
+    } else {
       n.property = r.property;
-      XChangeProperty(x_, n.requestor, n.property, utf8_, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char *>(held_.data()), static_cast<int>(held_.size()));
+      XChangeProperty(x_, n.requestor, n.property, r.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()));
     }
     XSendEvent(x_, n.requestor, False, 0, reinterpret_cast<XEvent *>(&n));
     XFlush(x_);
   }
-  // The next piece of its text, or the empty one after the last.
-  void sendPiece() {
-    const size_t n = std::min(piece_, held_.size() - sent_);
-    XChangeProperty(x_, out_, outProperty_, utf8_, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(held_.data() + sent_), static_cast<int>(n));
+  // A text on its way in pieces: where to, and how far.
+  struct Sending {
+    ::Window to;
+    Atom property, type;
+    Holding held;
+    size_t sent = 0;
+    int pieces = 0;
+    bool asked = false, ended = false;
+    std::chrono::steady_clock::time_point due{};
+  };
+  // The next piece of a text, or the empty one after the last.
+  void sendPiece(Sending &s) {
+    const size_t n = std::min(s.held.piece, s.held.text.size() - s.sent);
+    XChangeProperty(x_, s.to, s.property, s.type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(s.held.text.data() + s.sent), static_cast<int>(n));
     XFlush(x_);
-    sent_ += n;
-    ++piecesSent_;
-    pieceAsked_ = false;
-    if (n == 0) sending_ = false;
+    s.sent += n;
+    ++s.pieces;
+    s.asked = false;
+    s.ended = n == 0;
   }
   void readPiece() {
     const std::string sofar = answer_;
@@ -211,16 +235,16 @@ class OtherClient {
 
   Display *x_;
   ::Window w_ = 0;
-  // Its own text in pieces: to which window and property, how far, and when the next piece is due.
-  size_t piece_ = 0, sent_ = 0;
-  std::chrono::milliseconds delay_{};
-  int stopAfter_ = -1, piecesSent_ = 0;
-  bool sending_ = false, pieceAsked_ = false;
-  ::Window out_ = 0;
-  Atom outProperty_ = None;
-  std::chrono::steady_clock::time_point pieceDue_;
+  std::chrono::steady_clock::time_point busyUntil_{};  // it answers nothing before
+  // The requests not answered yet, each with what was held when it came.
+  struct Asked {
+    XSelectionRequestEvent request;
+    Holding held;
+  };
+  std::vector<Asked> asked_;
+  std::vector<Sending> sending_;
   Atom clipboard_ = None, property_ = None, utf8_ = None, incr_ = None, answerType_ = None;
-  std::string held_, answer_;
+  std::string answer_;
   bool answered_ = false, incoming_ = false;
   int pieces_ = 0, stallAfter_ = -1;
   long announced_ = 0;
@@ -242,10 +266,10 @@ std::string FieldText(HWND field) {
   return text;
 }
 
-// Lines of many letters, ending in "\n", to `bytes` or a little more.
-std::string ManyLines(size_t bytes) {
+// Lines of many letters, ending in "\n", to `bytes` or a little more, each starting with `word`.
+std::string ManyLines(size_t bytes, const std::string &word = "line") {
   std::string text;
-  for (int i = 0; text.size() < bytes; ++i) text += "line " + std::to_string(i) + " é 中\n";
+  for (int i = 0; text.size() < bytes; ++i) text += word + " " + std::to_string(i) + " é 中\n";
   return text;
 }
 
@@ -437,7 +461,10 @@ TEST(X11Clipboard, LongTextGoesInPiecesAndAClientThatStopsReadingIsGivenUp) {
 
 // A text another client sends in pieces pastes whole, with the fields' line ends. A holder that sends its
 // pieces slowly, or stops, holds the paste up no longer than its one time limit: nothing is pasted, and the
-// next paste works.
+// next paste works. So too with a holder busy for longer than the program waits for an answer (3 s), whose
+// late answer's pieces go on into the property it was asked into: nothing is pasted (no Latin-1 text asked
+// for meanwhile, with its characters beyond Latin-1 lost, or the late pieces in it), and the next paste takes
+// the new text whole, none of the late answer's pieces.
 TEST(X11Clipboard, TextAnotherClientSendsInPiecesPastesWholeWithinOneTimeLimit) {
   if (!katesting::DesktopAvailable()) GTEST_SKIP() << "Xvfb or openbox missing";
   OtherClient other(katesting::SharedDesktop());
@@ -456,18 +483,25 @@ TEST(X11Clipboard, TextAnotherClientSendsInPiecesPastesWholeWithinOneTimeLimit) 
     const char *holder;
     milliseconds delay;
     int stopAfter;
-  } cases[] = {{"a piece every 1.5 s", milliseconds(1500), -1}, {"stops after three pieces", milliseconds(0), 3}};
+    milliseconds busy;
+  } cases[] = {{"a piece every 1.5 s", milliseconds(1500), -1, milliseconds(0)},
+               {"stops after three pieces", milliseconds(0), 3, milliseconds(0)},
+               {"busy 3.5 s", milliseconds(0), -1, milliseconds(3500)}};
+  const std::string next = ManyLines(60000, "next");
   for (const auto &c : cases) {
     SCOPED_TRACE(c.holder);
     SetWindowTextA(field, "");
-    other.own(text, 4096, c.delay, c.stopAfter);
+    other.own(text, 4096, c.delay, c.stopAfter, c.busy);
     const auto asked = std::chrono::steady_clock::now();
     SendMessageA(field, WM_PASTE, 0, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(20));
     EXPECT_EQ(FieldText(field).size(), 0u);
-    other.own("next");
+    other.own(next, 4096);
     SendMessageA(field, WM_PASTE, 0, 0);
-    EXPECT_EQ(FieldText(field), "next");
+    const std::string again = FieldText(field), expected = WithCarriageReturns(next);
+    EXPECT_TRUE(again == expected) << again.size() << " bytes pasted of " << expected.size() << ", the same up to byte "
+                                   << (std::mismatch(again.begin(), again.end(), expected.begin(), expected.end()).first -
+                                       again.begin());
   }
 }
 
