@@ -106,8 +106,47 @@ void CMMInput::FreeBuffers() {
   for (auto* v : {&splRe, &splIm, &splPower}) std::vector<double>().swap(*v);
 }
 
+bool CMMInput::SetupFor(uint32_t rate, int32_t size, uint16_t bins, LiveInputSetup* out) {
+  const AnalysisSettings& s = m_host->Settings();
+  LiveInputSetup& k = *out;
+  k.rate = rate;
+  k.size = size;
+  k.bins = bins;
+  k.bits = m_live->InputBits();
+  k.transfer = mode != kModeSpectrum;
+  k.timeWindowing = m_host->IsTimeWindowing();
+  k.delayTimeMs = s.delayTimeMs;
+  k.delayChannel = s.delayChannel;
+  k.numWiBufs = s.numWiBufs;
+  k.wiBufSamples = s.wiBufSamples;
+  k.wiBufsRta = s.wiBufsRta;
+  k.wiBufsTransfer = s.wiBufsTransfer;
+  k.slowComputer = s.slowComputer;
+  k.waveOldFormat = s.waveOldFormat;
+  return m_live->ResolveWaveInDevice(&k.device);
+}
+
+bool CMMInput::RunsAs(const LiveInputSetup& wanted) {
+  const bool recordingWanted = m_host->IsRunning() || m_live->WasRunningBeforeReconfigure();
+  return ring && hWave && hWave != m_live->SharedWaveIn() && bRecording && recordingWanted && setup == wanted;
+}
+
 int CMMInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
   KA_LOG(kLogTrace, "CMMInput::setFFT \n");
+  LiveInputSetup wanted;
+  const bool resolved = SetupFor(rate, size, bins, &wanted);
+  if (resolved && RunsAs(wanted)) {
+    // Only the display changed: capture goes on in the same ring, so that the
+    // level meter and its logs miss no frame. The windows and the threshold
+    // follow their settings.
+    KA_LOG(kLogTrace, "CMMInput::setFFT, set up as asked: capture goes on\n");
+    BuildWindows();
+    computeThreshold();
+    return 0;
+  }
+  // The device is opened anew below (unless the delay locator lends its own):
+  // the buffers it holds come back at once, not as the card fills them.
+  if (hWave && hWave != m_live->SharedWaveIn()) waveInReset(hWave);
   cleanupWav();
   int32_t f = size;
   int b = bins;
@@ -213,14 +252,13 @@ int CMMInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
   setCopyPtrs(&format);
   computeThreshold();
 
-  UINT device = 0;
-  if (!m_live->ResolveWaveInDevice(&device)) {
+  if (!resolved) {
     KA_LOG(kLogError, "CMMInput::setFFT, no wave-in device\n");
     FreeBuffers();
     cleanupWav();
     return -1;
   }
-  const int rc = OpenDevice(device);
+  const int rc = OpenDevice(wanted.device);
   if (rc != 0) {
     FreeBuffers();
     return rc;
@@ -234,6 +272,7 @@ int CMMInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
   int result = 0;
   if (m_host->IsRunning() || m_live->WasRunningBeforeReconfigure()) result = StartRecording();
   allocatedReported = false;
+  setup = wanted;
   return result;
 }
 
