@@ -128,7 +128,7 @@ bool CMMInput::SetupFor(uint32_t rate, int32_t size, uint16_t bins, LiveInputSet
 
 bool CMMInput::RunsAs(const LiveInputSetup& wanted) {
   const bool recordingWanted = m_host->IsRunning() || m_live->WasRunningBeforeReconfigure();
-  return ring && hWave && hWave != m_live->SharedWaveIn() && bRecording && recordingWanted && setup == wanted;
+  return ring && hWave && bRecording && recordingWanted && setup == wanted;
 }
 
 int CMMInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
@@ -144,9 +144,11 @@ int CMMInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
     computeThreshold();
     return 0;
   }
-  // The device is opened anew below (unless the delay locator lends its own):
-  // the buffers it holds come back at once, not as the card fills them.
-  if (hWave && hWave != m_live->SharedWaveIn()) waveInReset(hWave);
+  // The ring is made anew: the buffers the device holds of it come back at
+  // once, also while the generator plays, rather than as the card fills them
+  // (the level meter would miss those seconds). Not while the delay finder
+  // records on the device.
+  if (ring && hWave && !m_live->IsDelayFinderRunning()) waveInReset(hWave);
   cleanupWav();
   int32_t f = size;
   int b = bins;
