@@ -106,8 +106,49 @@ void CMMInput::FreeBuffers() {
   for (auto* v : {&splRe, &splIm, &splPower}) std::vector<double>().swap(*v);
 }
 
+bool CMMInput::SetupFor(uint32_t rate, int32_t size, uint16_t bins, LiveInputSetup* out) {
+  const AnalysisSettings& s = m_host->Settings();
+  LiveInputSetup& k = *out;
+  k.rate = rate;
+  k.size = size;
+  k.bins = bins;
+  k.bits = m_live->InputBits();
+  k.transfer = mode != kModeSpectrum;
+  k.timeWindowing = m_host->IsTimeWindowing();
+  k.delayTimeMs = s.delayTimeMs;
+  k.delayChannel = s.delayChannel;
+  k.numWiBufs = s.numWiBufs;
+  k.wiBufSamples = s.wiBufSamples;
+  k.wiBufsRta = s.wiBufsRta;
+  k.wiBufsTransfer = s.wiBufsTransfer;
+  k.slowComputer = s.slowComputer;
+  k.waveOldFormat = s.waveOldFormat;
+  return m_live->ResolveWaveInDevice(&k.device);
+}
+
+bool CMMInput::RunsAs(const LiveInputSetup& wanted) {
+  const bool recordingWanted = m_host->IsRunning() || m_live->WasRunningBeforeReconfigure();
+  return ring && hWave && bRecording && recordingWanted && setup == wanted;
+}
+
 int CMMInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
   KA_LOG(kLogTrace, "CMMInput::setFFT \n");
+  LiveInputSetup wanted;
+  const bool resolved = SetupFor(rate, size, bins, &wanted);
+  if (resolved && RunsAs(wanted)) {
+    // Only the display changed: capture goes on in the same ring, so that the
+    // level meter and its logs miss no frame. The windows and the threshold
+    // follow their settings.
+    KA_LOG(kLogTrace, "CMMInput::setFFT, set up as asked: capture goes on\n");
+    BuildWindows();
+    computeThreshold();
+    return 0;
+  }
+  // The ring is made anew: the buffers the device holds of it come back at
+  // once, also while the generator plays, rather than as the card fills them
+  // (the level meter would miss those seconds). Not while the delay finder
+  // records on the device.
+  if (ring && hWave && !m_live->IsDelayFinderRunning()) waveInReset(hWave);
   cleanupWav();
   int32_t f = size;
   int b = bins;
@@ -213,14 +254,13 @@ int CMMInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
   setCopyPtrs(&format);
   computeThreshold();
 
-  UINT device = 0;
-  if (!m_live->ResolveWaveInDevice(&device)) {
+  if (!resolved) {
     KA_LOG(kLogError, "CMMInput::setFFT, no wave-in device\n");
     FreeBuffers();
     cleanupWav();
     return -1;
   }
-  const int rc = OpenDevice(device);
+  const int rc = OpenDevice(wanted.device);
   if (rc != 0) {
     FreeBuffers();
     return rc;
@@ -234,6 +274,7 @@ int CMMInput::setFFT(uint32_t rate, int32_t size, uint16_t bins) {
   int result = 0;
   if (m_host->IsRunning() || m_live->WasRunningBeforeReconfigure()) result = StartRecording();
   allocatedReported = false;
+  setup = wanted;
   return result;
 }
 

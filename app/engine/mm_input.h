@@ -24,6 +24,23 @@ struct WiBuf {
   uint64_t fill;      // which submission filled it: a new number each time it goes to the driver
 };
 
+// Everything the live input's set-up is made from: a set-up asked for again
+// with the same values keeps the ring and the device as they run.
+struct LiveInputSetup {
+  uint32_t rate = 0;
+  int32_t size = 0;
+  uint16_t bins = 0;
+  int bits = 0;
+  bool transfer = false;
+  bool timeWindowing = false;
+  UINT device = 0;
+  float delayTimeMs = 0.0f;
+  int delayChannel = 0;
+  int numWiBufs = 0, wiBufSamples = 0, wiBufsRta = 0, wiBufsTransfer = 0;
+  bool slowComputer = false, waveOldFormat = false;
+  bool operator==(const LiveInputSetup&) const = default;
+};
+
 // What a slot of the converted frame holds: the samples of one held buffer as
 // one filling left them, and, once measured, their peaks per channel.
 struct FrameSlot {
@@ -78,6 +95,10 @@ class CMMInput : public CKaInput {
  private:
   bool Allocate();
   void FreeBuffers();
+  // The set-up setFFT would make now; false when the device does not resolve.
+  bool SetupFor(uint32_t rate, int32_t fftSize, uint16_t numBins, LiveInputSetup* setup);
+  // The input runs as `setup` asks, recording as the analyzer wants it.
+  bool RunsAs(const LiveInputSetup& setup);
   int OpenDevice(UINT deviceId);
   // Converts the held buffers into the frame's samples, only those that are
   // new in it when the frame moved on by whole buffers; false (and nothing
@@ -122,4 +143,5 @@ class CMMInput : public CKaInput {
   uint64_t fills = 0;            // submissions so far
   std::vector<double> splRe, splIm, splPower;
   bool allocatedReported = false;  // message of a busy device shown once until the next open
+  LiveInputSetup setup;            // the set-up in effect while the ring exists
 };

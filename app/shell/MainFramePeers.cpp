@@ -84,8 +84,11 @@ void CMainFrame::CheckTimedMeasurements() {
   if (CKaApp* app = App()) app->CheckTimedMeasurements();
 }
 
+// The application's view, also while the print preview stands in its place:
+// a timed measurement measures and logs on under the preview.
 void CMainFrame::UpdateViewNow() {
-  if (auto* view = dynamic_cast<CKaView*>(GetActiveView())) view->Update(0, nullptr);
+  CKaApp* app = App();
+  if (CKaView* view = app ? app->m_pView : nullptr) view->Update(0, nullptr);
 }
 
 // The alarms of the application's sound-level meter.

@@ -22,6 +22,9 @@ struct HistoryImage {
   int frames = 0;   // columns of the ring
   // The column of the ring under pixel column x of the plot (-1 without a ring).
   int ColumnAt(int x) const;
+  // The oldest column not drawn yet: more than a ring's worth written
+  // meanwhile leaves the newest `frames` of them.
+  int FirstPending() const { return frames > 0 ? ((head - pending) % frames + frames) % frames : 0; }
 };
 
 // The spectrograph: per column one level in whole dB per pixel row, from the

@@ -44,6 +44,13 @@ public:
   // up to date and draws the visible graphs off screen, then copies them to
   // the windows. force = 1 draws without new data; printDC draws there instead.
   void Update(int force, HDC printDC = nullptr);
+  // The live traces take the new frame (and a timed spectrum log with them);
+  // whether any did.
+  bool newLiveTraces();
+  // A refresh held by a dialog, a menu or the preview while a timed
+  // measurement runs: the spectrum log and the history displays' rings take
+  // the frame, nothing is drawn.
+  void measureWhileHeld();
   // A graph window painted: everything drawn again, as the data stands.
   void Repaint();
 

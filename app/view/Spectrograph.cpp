@@ -190,6 +190,7 @@ void CKaView::plotLiveSpec(int newData, bool held) {
     if (newData && frames > 0 && !s.ring.empty()) {
       const int w = (r.right - r.left) / frames;
       const int n = s.pending;
+      s.tail = s.FirstPending();
       ScrollImage(memDC, r, n * w);
       const double top = app->m_engDB + app->m_dynamicMax, bottom = app->m_engDB + app->m_dynamicMin;
       const int colours = history.colorBox.GetNumColors();

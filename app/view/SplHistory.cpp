@@ -135,8 +135,8 @@ void CKaView::plotLiveSPLHist(int newData, bool held) {
     const int frames = static_cast<int>(h.ring.size());
     const int n = h.pending;
     ScrollImage(memDC, r, n * ((r.right - r.left) / frames));
-    paintSplColumns(memDC, r, SplZonesOf(*app, g->Colors(), rows), h.tail, n);
-    h.tail = (h.tail + n) % frames;
+    paintSplColumns(memDC, r, SplZonesOf(*app, g->Colors(), rows), h.FirstPending(), n);
+    h.tail = h.head;
     h.pending = 0;
   }
   markSplNotCalibrated(memDC, r);

@@ -42,6 +42,7 @@ KaAppServices* App() { return KaApp(); }
 constexpr int kLiveInput = 0;       // the live input in the application's input table
 constexpr int kInputEntries = 11;   // the live input and the ten reference inputs
 constexpr int kLiveTraceSlots = 10; // display traces 0..9 are the ones recomputed per frame
+constexpr int kTimedSpectrumLog = 3;  // the timed measurement's type that logs the spectrum
 
 
 // A trace the graphs can draw: bound to an input, shown somewhere, with data.
@@ -552,8 +553,14 @@ void CKaView::Update(int force, HDC printDC) {
     }
   }
   const bool inMenu = app->m_pPeers->IsInMenu() != 0;
-  if ((app->m_bBusy || inMenu) && !printing) {
+  // Held by a dialog, a menu, a message box or a print's preview (a print
+  // draws through here with force or its DC; the timer's refresh under it is held too).
+  const bool held = (app->m_bBusy || inMenu || printing) && !(printing && (force || printDC));
+  if (held) {
     _log(128, "Update data: paused\n");
+    // A timed measurement goes on underneath: what it logs and the history it
+    // leaves are taken from every frame, only the drawing waits.
+    if (newData && app->IsTimedRunning(0)) measureWhileHeld();
     // A repaint under a dialog, a menu or a print's message: the history
     // displays keep their pictures (no refresh brings them back while paused).
     if (force) showHeldHistoryImages();
@@ -591,16 +598,7 @@ void CKaView::Update(int force, HDC printDC) {
   // (the peak holds would start over from a frame taken while the print's
   // dialogs held the program, the free cursor follow the mouse into the page's layout).
   if (!app->m_bImpulse && !app->m_bPaused && !printing) {
-    for (int t = 0; t < kLiveTraceSlots; ++t) {
-      CKaTrace* trace = app->m_pTraces[t];
-      if (!TraceHasData(trace)) continue;
-      trace->NewData(0);
-      traceChanged = true;
-    }
-    // A timed spectrum log takes the selected input's live trace.
-    CKaTrace* selected = app->m_pTraces[app->m_liveChannel ? 1 : 0];
-    if (traceChanged && selected && !selected->y.empty())
-      app->AccumulateTimedSpectrum(selected->x, selected->y.data(), static_cast<int>(selected->numPoints));
+    traceChanged = newLiveTraces();
     if (Graphs* phase = page1 ? page1->GetPhaseGraph() : nullptr) {
       CKaTrace* livePhase = app->m_pTraces[10];
       if (phase->TraceSet(10) && live && live->HasNewData() && livePhase && !livePhase->y.empty()) {
@@ -638,6 +636,31 @@ void CKaView::Update(int force, HDC printDC) {
   drawGraphs(printDC, extentWasValid, force != 0);
   fastOk = 1;
   _log(128, "Update data: exit\n");
+}
+
+bool CKaView::newLiveTraces() {
+  KaAppServices* app = App();
+  bool changed = false;
+  for (int t = 0; t < kLiveTraceSlots; ++t) {
+    CKaTrace* trace = app->m_pTraces[t];
+    if (!TraceHasData(trace)) continue;
+    trace->NewData(0);
+    changed = true;
+  }
+  // A timed spectrum log takes the selected input's live trace.
+  CKaTrace* selected = app->m_pTraces[app->m_liveChannel ? 1 : 0];
+  if (changed && selected && !selected->y.empty())
+    app->AccumulateTimedSpectrum(selected->x, selected->y.data(), static_cast<int>(selected->numPoints));
+  return changed;
+}
+
+void CKaView::measureWhileHeld() {
+  KaAppServices* app = App();
+  if (app->m_bImpulse) return;
+  if (app->IsTimedRunning(kTimedSpectrumLog) && !app->m_bPaused) newLiveTraces();
+  // The history displays take their columns now and draw them with the next refresh.
+  if (app->ShowsSpectrograph() && !history.spectro.ring.empty()) captureSpectroColumn();
+  if (app->ShowsSplHistory() && !history.spl.ring.empty()) addSplHistoryValue();
 }
 
 void CKaView::Repaint() {
