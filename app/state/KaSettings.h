@@ -6,6 +6,11 @@
 
 #include <win32/types.h>
 
+// A channel's label (the Input page's) has at most 8 letters of any script, kept in UTF-8 (up to 4 bytes
+// each) with the terminating zero.
+constexpr int kChannelLabelLetters = 8;
+constexpr int kChannelLabelSize = kChannelLabelLetters * 4 + 1;
+
 struct KaSettings {
   // "devices"
   char m_waveInName[32];
@@ -279,8 +284,8 @@ struct KaSettings {
 
   // "project"
   char m_projectName[127];
-  char m_tr0Label[9];
-  char m_tr1Label[9];
+  char m_tr0Label[kChannelLabelSize];
+  char m_tr1Label[kChannelLabelSize];
   char m_lastRefDir[256];
 
   // "xZoom"
