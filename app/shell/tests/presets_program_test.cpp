@@ -452,7 +452,7 @@ TEST_F(PresetsInProgram, ImportRefusesAFaultyFileWholeAndNamesTheLine) {
   app->m_engDB = 12.5f;
   SaveAs("Venue");
   ExportTo(file);
-  const std::string text = ReadFile(file);
+  const std::string text = FileText(file);
   ASSERT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
   auto lineOf = [&](size_t at) { return std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1); };
   // Cut after the first five bytes of a value line half way through the file.
@@ -520,7 +520,7 @@ TEST_F(PresetsInProgram, AnExportImportsBackValueForValue) {
   EXPECT_EQ(app->m_timer, 120);
   EXPECT_STREQ(app->m_tr0Label, "Mikrofön");
   ExportTo(folder + "/b.reg");
-  EXPECT_EQ(ReadFile(folder + "/a.reg"), ReadFile(folder + "/b.reg"));
+  EXPECT_EQ(FileText(folder + "/a.reg"), FileText(folder + "/b.reg"));
 }
 
 // A switcher preset routes the measurement signal straight through the main

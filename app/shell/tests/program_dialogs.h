@@ -114,7 +114,7 @@ public:
     });
     Command(command);
   }
-  static std::string ReadFile(const std::string& path) {
+  static std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
