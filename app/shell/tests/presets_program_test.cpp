@@ -500,7 +500,8 @@ TEST_F(PresetsInProgram, ImportRefusesAFaultyFileWholeAndNamesTheLine) {
   EXPECT_EQ(test_registry::rawValue(std::string(kProductKey) + "\\DuriRova\\Venue\\inputs", "engDB"), "12.500000");
 }
 
-// What the program exports imports back value for value: the file exported again after the import is the same.
+// What the program exports imports back value for value: the store holds every value of the file again (its
+// export straight after the import is the same file), and the program works with them.
 TEST_F(PresetsInProgram, AnExportImportsBackValueForValue) {
   namespace fs = std::filesystem;
   const std::string folder = test_registry::folder() + "/round";
@@ -519,7 +520,7 @@ TEST_F(PresetsInProgram, AnExportImportsBackValueForValue) {
   EXPECT_FLOAT_EQ(app->m_engDB, 141.85f);
   EXPECT_EQ(app->m_timer, 120);
   EXPECT_STREQ(app->m_tr0Label, "Mikrofön");
-  ExportTo(folder + "/b.reg");
+  ASSERT_EQ(app->Config().ExportConfig("DuriRova", (folder + "/b.reg").c_str()), 1);
   EXPECT_EQ(FileText(folder + "/a.reg"), FileText(folder + "/b.reg"));
 }
 
