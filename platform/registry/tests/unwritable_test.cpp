@@ -43,6 +43,15 @@ class Unwritable : public RegistryTest {
     ::chmod(folder_.c_str(), 0700);
     RegistryTest::TearDown();
   }
+  // Another user's run reads the value, changes it in memory and is told once.
+  void ExpectChangedInMemoryAndTold() {
+    const std::string output = ChangeAsAnotherUser();
+    EXPECT_NE(output.find("read held\nwrote 0\nthen changed\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("notice The settings file \"" + path_ + "\" cannot be written (Permission denied). "
+                          "The settings it holds are used, and changes will not be kept.\n"),
+              std::string::npos)
+        << output;
+  }
   // The file still holds what was there before, and nothing else came into the folder.
   void ExpectUnchanged() {
     HKEY key = nullptr;
@@ -55,12 +64,7 @@ class Unwritable : public RegistryTest {
 TEST_F(Unwritable, FolderTheUserCannotWrite) {
   ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
   ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
-  const std::string output = ChangeAsAnotherUser();
-  EXPECT_NE(output.find("read held\nwrote 0\nthen changed\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("notice The settings file \"" + path_ + "\" cannot be written (Permission denied). "
-                        "The settings it holds are used, and changes will not be kept.\n"),
-            std::string::npos)
-      << output;
+  ExpectChangedInMemoryAndTold();
   ::chmod(folder_.c_str(), 0700);
   ExpectUnchanged();
 }
@@ -69,12 +73,7 @@ TEST_F(Unwritable, FileTheUserCannotWriteInAFolderTheyCan) {
   ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
   std::filesystem::remove(path_ + ".lock");  // the user's own lock, as in a folder of theirs
-  const std::string output = ChangeAsAnotherUser();
-  EXPECT_NE(output.find("read held\nwrote 0\nthen changed\n"), std::string::npos) << output;
-  EXPECT_NE(output.find("notice The settings file \"" + path_ + "\" cannot be written (Permission denied). "
-                        "The settings it holds are used, and changes will not be kept.\n"),
-            std::string::npos)
-      << output;
+  ExpectChangedInMemoryAndTold();
   ExpectUnchanged();
 }
 
