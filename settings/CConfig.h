@@ -8,6 +8,8 @@
 #include <win32/types.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 class W32_API CConfig {
 public:
@@ -63,12 +65,17 @@ public:
   int ExportConfig(const char* keyName, const char* path, CString* failure = nullptr);
   int ExportKey(const char* fullKey, FILE* file);
   int ImportConfig(const char* path, int* skippedKeys = nullptr);
-  // 1 when ImportConfig would take the file (nothing is written).
-  int IsImportable(const char* path);
+  // A check of a value the import would write: its key's path below the root, its name ("" for the default
+  // value) and its text; "" takes it, anything else says what is wrong with it.
+  using ImportValueCheck =
+      std::function<std::string(const std::string& key, const std::string& name, const std::string& value)>;
+  // 1 when ImportConfig would take the file and every value passes the check (nothing is written); else 0
+  // and, when asked, the line refused and what is wrong in it.
+  int IsImportable(const char* path, CString* failure = nullptr, const ImportValueCheck& check = {});
 
 private:
-  int ImportFile(const char* path, bool write, int* skippedKeys);
-  int ImportLines(FILE* file, bool write, int* skippedKeys);
+  int ImportFile(const char* path, bool write, int* skippedKeys, std::string* fault, const ImportValueCheck* check);
+  int ImportLines(FILE* file, bool write, int* skippedKeys, std::string& fault, const ImportValueCheck* check);
   BOOL BuildKeyPath(char* out, const char* prefix, const char* key, const char* where);
   LONG ReadText(const char* keyPath, const char* name, char* buffer, int size, const char* who);
   void WriteText(const char* keyPath, const char* name, const char* text, const char* who);

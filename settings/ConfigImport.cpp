@@ -5,8 +5,11 @@
 // a file received from elsewhere cannot write into other parts of the user's
 // registry. A key outside the root is skipped with its values and logged, and
 // the import goes on; the caller learns how many keys were skipped. Any other
-// refused line, a key or value name the registry would refuse among them,
-// refuses the whole file: result 0 and nothing written.
+// refused line, a key or value name the registry would refuse among them, a
+// line cut short (a key without its "]", a name or text without its closing
+// quotation mark, a value without "=") or a value the caller's check refuses,
+// refuses the whole file: result 0, nothing written, and the line and what is
+// wrong in it in words.
 #include <CConfig.h>
 
 #include <tqlog.h>
@@ -16,6 +19,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -43,7 +47,8 @@ bool isBelowRoot(const std::string& path, const std::string& root) {
 
 // Reads a quoted text starting after its opening quotation mark, undoing the
 // export's escapes (\\, \", \n, \r; any other backslash stays as it is).
-// Returns the position after the closing quotation mark (or the end).
+// Returns the position after the closing quotation mark, or npos when the
+// line ends before it.
 size_t readQuoted(const std::string& line, size_t at, std::string& out) {
   out.clear();
   while (at < line.size()) {
@@ -64,8 +69,19 @@ size_t readQuoted(const std::string& line, size_t at, std::string& out) {
     }
     out += c;
   }
-  return at;
+  return std::string::npos;
 }
+
+// A line's text for a message: its first 60 bytes, without cutting a letter.
+std::string shown(const std::string& text) {
+  if (text.size() <= 60) return text;
+  size_t end = 60;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
+}
+
+// What is wrong in a line, with its number.
+std::string lineFault(int number, const std::string& what) { return "Line " + std::to_string(number) + ": " + what; }
 
 }  // namespace
 
@@ -73,39 +89,60 @@ size_t readQuoted(const std::string& line, size_t at, std::string& out) {
 // refused changes nothing.
 int CConfig::ImportConfig(const char* path, int* skippedKeys) {
   if (skippedKeys) *skippedKeys = 0;
-  return ImportFile(path, true, skippedKeys);
+  return ImportFile(path, true, skippedKeys, nullptr, nullptr);
 }
 
-int CConfig::IsImportable(const char* path) { return ImportFile(path, false, nullptr); }
+int CConfig::IsImportable(const char* path, CString* failure, const ImportValueCheck& check) {
+  std::string fault;
+  const int result = ImportFile(path, false, nullptr, &fault, check ? &check : nullptr);
+  if (failure) *failure = fault.c_str();
+  return result;
+}
 
-int CConfig::ImportFile(const char* path, bool write, int* skippedKeys) {
+int CConfig::ImportFile(const char* path, bool write, int* skippedKeys, std::string* fault,
+                        const ImportValueCheck* check) {
   FILE* file = w32_fopen(path, "r");
   if (!file) {
     _log(128, "CConfig::ImportConfig, could not open \"%s\"\n", path);
+    if (fault) *fault = std::string("The file cannot be opened: ") + std::strerror(errno) + ".";
     return 0;
   }
-  int result = ImportLines(file, false, nullptr);
+  std::string unused;
+  int result = ImportLines(file, false, nullptr, fault ? *fault : unused, check);
   if (result && write) {
     std::rewind(file);
-    result = ImportLines(file, true, skippedKeys);
+    result = ImportLines(file, true, skippedKeys, unused, nullptr);
   }
   std::fclose(file);
   return result;
 }
 
 // One pass over the file: checks each line, and with write stores the keys and values.
-int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
+int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys, std::string& fault,
+                         const ImportValueCheck* check) {
   int result = 0;
   bool headerSeen = false;
   bool keyOpen = false;
   HKEY key = nullptr;
   bool skipping = false;  // in the values of a refused key
+  std::string keyBelowRoot;  // the open key's path below the root ("" for the root itself)
   std::string line;
+  int number = 0;
+  auto refuse = [&](const std::string& what) {
+    fault = lineFault(number, what);
+    if (!write) _log(128, "CConfig::ImportConfig, refused: %s\n", fault.c_str());
+  };
   for (;;) {
     if (!readLine(file, line)) {
-      result = 1;
+      if (headerSeen) {
+        result = 1;
+      } else {
+        ++number;
+        refuse("the file is empty; a settings file begins with \"REGEDIT4\".");
+      }
       break;
     }
+    ++number;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     size_t start = line.find_first_not_of(" \t\r\n");
     if (start == std::string::npos) continue;
@@ -113,7 +150,7 @@ int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
 
     if (!headerSeen) {
       if (line != "REGEDIT4") {
-        if (!write) _log(128, "CConfig::ImportConfig, not a REGEDIT4 file\n");
+        refuse("\"" + shown(line) + "\" stands where a settings file begins with \"REGEDIT4\".");
         break;
       }
       headerSeen = true;
@@ -129,8 +166,15 @@ int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
       // The key line ends with "]"; a "]" before it belongs to a key name.
       std::string keyPath = line.substr(kKeyPrefixLength);
       size_t end = keyPath.rfind(']');
-      if (end != std::string::npos) keyPath.resize(end);
-      if (keyPath.empty()) break;
+      if (end == std::string::npos) {
+        refuse("the key \"" + shown(keyPath) + "\" has no closing \"]\": the line is cut short.");
+        break;
+      }
+      keyPath.resize(end);
+      if (keyPath.empty()) {
+        refuse("the key has no name.");
+        break;
+      }
       skipping = !isBelowRoot(keyPath, m_root.str());
       if (skipping) {
         if (write)
@@ -142,9 +186,10 @@ int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
       // A name the registry would refuse (an empty or too long key name) refuses the file here, before
       // the keys above it are written.
       if (W32RegistryCheckNames(keyPath.c_str(), nullptr) != ERROR_SUCCESS) {
-        if (!write) _log(128, "CConfig::ImportConfig, refused key name \"%s\"\n", keyPath.c_str());
+        refuse("the key name \"" + shown(keyPath) + "\" cannot be used in the settings.");
         break;
       }
+      keyBelowRoot = keyPath.size() > m_root.str().size() ? keyPath.substr(m_root.str().size() + 1) : "";
       if (write) {
         DWORD disposition = 0;
         LONG error = RegCreateKeyEx(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -161,8 +206,12 @@ int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
     }
 
     if (skipping) continue;
-    if (!keyOpen || (line[0] != '"' && line[0] != '@')) {
-      if (!write) _log(128, "CConfig::ImportConfig, refused line \"%s\"\n", line.c_str());
+    if (line[0] != '"' && line[0] != '@') {
+      refuse("\"" + shown(line) + "\" is neither a key nor a value.");
+      break;
+    }
+    if (!keyOpen) {
+      refuse("the value \"" + shown(line) + "\" stands before any key.");
       break;
     }
 
@@ -170,20 +219,53 @@ int CConfig::ImportLines(FILE* file, bool write, int* skippedKeys) {
     size_t at = 1;
     if (line[0] == '"') {
       at = readQuoted(line, 1, name);
-      if (name.empty()) break;
+      if (at == std::string::npos) {
+        refuse("the value name \"" + shown(line.substr(1)) + "\" has no closing quotation mark: the line is cut short.");
+        break;
+      }
+      if (name.empty()) {
+        refuse("a value has an empty name.");
+        break;
+      }
       if (W32RegistryCheckNames(nullptr, name.c_str()) != ERROR_SUCCESS) {
-        if (!write) _log(128, "CConfig::ImportConfig, refused value name of %zu characters\n", name.size());
+        refuse("the value name \"" + shown(name) + "\" cannot be used in the settings.");
         break;
       }
     }
-    if (!write) continue;
+    const std::string shownName = name.empty() ? std::string("@") : "\"" + shown(name) + "\"";
+    const size_t equals = line.find_first_not_of(" \t", at);
+    if (equals == std::string::npos || line[equals] != '=') {
+      refuse("the value " + shownName + " has no \"=\" and no data: the line is cut short.");
+      break;
+    }
     std::string value;
-    size_t equals = line.find('=', at);
-    if (equals != std::string::npos) {
-      if (equals + 1 < line.size() && line[equals + 1] == '"')
-        readQuoted(line, equals + 2, value);
-      else
-        value = line.substr(equals + 1);  // a typed value of another program's file, kept as text
+    const size_t data = line.find_first_not_of(" \t", equals + 1);
+    if (data == std::string::npos) {
+      refuse("the value " + shownName + " has no data after \"=\": the line is cut short.");
+      break;
+    }
+    if (line[data] == '"') {
+      const size_t after = readQuoted(line, data + 1, value);
+      if (after == std::string::npos) {
+        refuse("the data of " + shownName + " have no closing quotation mark: the line is cut short.");
+        break;
+      }
+      if (line.find_first_not_of(" \t", after) != std::string::npos) {
+        refuse("the data of " + shownName + " are followed by \"" + shown(line.substr(after)) + "\".");
+        break;
+      }
+    } else {
+      value = line.substr(data);  // a typed value of another program's file, kept as text
+    }
+    if (!write) {
+      if (check) {
+        const std::string wrong = (*check)(keyBelowRoot, name, value);
+        if (!wrong.empty()) {
+          refuse(shownName + " = \"" + shown(value) + "\": " + wrong);
+          break;
+        }
+      }
+      continue;
     }
     LONG error = RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                static_cast<DWORD>(value.size() + 1));

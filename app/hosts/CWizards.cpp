@@ -142,6 +142,7 @@ bool CWizards::Start(WizardNode& node) {
   if (!node.wizard) return false;
   // Running from before its start: a wizard that ends within its start (no page to show) has said so by then.
   m_pRunning = &node;
+  m_configPathAtStart = m_services.ConfigPath();
   if (node.wizard->Start() >= 0) return true;
   m_pRunning = nullptr;
   return false;
@@ -169,6 +170,10 @@ void CWizards::Term() {
 int CWizards::NotifyRunning(WORD periodMs) {
   if (!m_pRunning || !m_pRunning->wizard) return -1;
   return m_pRunning->wizard->Notify(periodMs);
+}
+
+bool CWizards::IsRunning(const char* name) const {
+  return m_pRunning && name && NameWithoutBeta(m_pRunning->name) == name;
 }
 
 int CWizards::PreTranslateRunning(MSG* message) {

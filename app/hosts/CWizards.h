@@ -48,6 +48,10 @@ public:
   // The running wizard's tick and message filter; -1 when no wizard runs.
   int NotifyRunning(WORD periodMs);
   int PreTranslateRunning(MSG* message);
+  // The wizard of that name (without " (beta)") runs.
+  bool IsRunning(const char* name) const;
+  // The configuration's path ("DuriRova\<name>") when the running wizard started.
+  const CString& ConfigPathAtStart() const { return m_configPathAtStart; }
 
   // IWizardHost.
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
@@ -73,4 +77,5 @@ private:
   void AddWizard(WizardFolder* folder, struct DiscoveredPlugin& plugin);
 
   CHostServices& m_services;
+  CString m_configPathAtStart;
 };

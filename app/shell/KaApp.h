@@ -200,6 +200,8 @@ public:
   // Named configurations.
   void SelectConfig(const char* name) override;  // null: the section "DuriRova" itself
   const char* GetConfigName() const override { return m_configName; }
+  CString DefaultsConfigName() const override;
+  int IsImportableConfig(const char* path, CString* failure) override;
   void InitSettings();
   static BOOL IsReservedConfigName(const char* name);
   BOOL IsDummyConfig() const;

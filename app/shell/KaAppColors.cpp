@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char kDefaultDisplay[] = "Black Marble";
 constexpr const char kDefaultPrinting[] = "Default Printing Colors";
-constexpr int kSchemeNameText = 39;  // at most 38 characters
 
 void pushFront(CColorScheme*& head, CColorScheme* scheme) {
   scheme->m_pNext = head;
@@ -99,8 +98,8 @@ void CKaApp::LoadColorSchemes() {
     std::snprintf(name, sizeof name, "customColor%d", i + 1);
     m_customColors[i] = static_cast<COLORREF>(m_config.GetCfgLong("customColors", name, 16777215));
   }
-  m_config.GetCfgStr("currentColors", "display", kDefaultDisplay, m_displaySchemeName, kSchemeNameText);
-  m_config.GetCfgStr("currentColors", "printing", kDefaultPrinting, m_printSchemeName, kSchemeNameText);
+  m_config.GetCfgStr("currentColors", "display", kDefaultDisplay, m_displaySchemeName, sizeof m_displaySchemeName);
+  m_config.GetCfgStr("currentColors", "printing", kDefaultPrinting, m_printSchemeName, sizeof m_printSchemeName);
 
   int bits = 0, width = 0;
   m_bLowColorDisplay = m_b800Wide = 0;
@@ -130,8 +129,8 @@ void CKaApp::LoadColorSchemes() {
       // A name that does not fit the record is skipped, not cut: a cut name
       // could be that of another scheme.
       if (!s->SetName(name)) {
-        _log(128, "CKaApp::LoadColorSchemes, skipped scheme with a name of more than %d characters: \"%s\"\n",
-             kSchemeNameSize - 1, name);
+        _log(128, "CKaApp::LoadColorSchemes, skipped scheme with a name of more than %d letters: \"%s\"\n",
+             kSchemeNameLetters, name);
         delete s;
         continue;
       }

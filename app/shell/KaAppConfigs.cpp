@@ -1,6 +1,9 @@
 // CKaApp: named configurations and logging set-up.
 #include "KaApp.h"
 
+#include "SettingsTable.h"
+
+#include <CWizards.h>
 #include <path_field.h>
 #include <tqlog.h>
 #include <user_folder.h>
@@ -15,6 +18,7 @@
 
 namespace {
 constexpr UINT kEnableLoggingQuestion = 62138;
+constexpr char kRestoreDefaultsWizard[] = "Restore Defaults";
 }  // namespace
 
 BOOL CKaApp::IsReservedConfigName(const char* name) { return ::IsReservedConfigName(name); }
@@ -36,6 +40,29 @@ void CKaApp::SelectConfig(const char* name) {
   std::snprintf(key, sizeof key, "%s\\%s\\%s", kProfileKey, kConfigSection, m_configName);
   std::free(const_cast<char*>(m_pszRegistryKey));
   m_pszRegistryKey = strdup(key);
+}
+
+CString CKaApp::DefaultsConfigName() const {
+  if (wizardHost && wizardHost->IsRunning(kRestoreDefaultsWizard)) {
+    const CString& path = wizardHost->ConfigPathAtStart();
+    const int section = static_cast<int>(std::strlen(kConfigSection));
+    if (path.GetLength() > section + 1 && !strncasecmp(path, kConfigSection, section) && path[section] == '\\')
+      return path.Mid(section + 1);
+  }
+  return m_configName;
+}
+
+int CKaApp::IsImportableConfig(const char* path, CString* failure) {
+  const std::string section = std::string(kConfigSection) + "\\";
+  // The values of a configuration's own keys, "DuriRova\<name>\<key>", are checked against the settings.
+  auto check = [&section](const std::string& key, const std::string& name, const std::string& value) {
+    if (key.size() <= section.size() || strncasecmp(key.c_str(), section.c_str(), section.size()) != 0)
+      return std::string();
+    const size_t slash = key.find('\\', section.size());
+    if (slash == std::string::npos || key.find('\\', slash + 1) != std::string::npos) return std::string();
+    return StoredNumberFault(key.substr(slash + 1), name, value);
+  };
+  return m_config.IsImportable(path, failure, check);
 }
 
 void CKaApp::InitSettings() {

@@ -44,6 +44,10 @@ class CBarLabel;
 class CMenu;
 class CKaApp;
 
+class CColorScheme;
+// Posted to the main frame: a colour scheme's background picture cannot be found.
+constexpr UINT WM_KA_BACKGROUND_NOTICE = WM_USER + 0x74;
+
 class CMainFrame : public CFrameWnd, public KaFrameServices {
   DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -225,6 +229,11 @@ public:
 
   // The texture of the current colour scheme (shared by the bars).
   CDib m_texture;
+  // A scheme's background picture that cannot be found: told once (posted, so that no message box stands in
+  // the middle of a change of colours), and the picture last told.
+  CString m_backgroundNotice;
+  CString m_backgroundTold;
+  void TellMissingBackground(const CColorScheme& scheme);
   // Index of the device button under the open context menu (-1 none).
   int m_contextButton = -1;
 
@@ -311,6 +320,7 @@ protected:
   LRESULT OnMimData(WPARAM wParam, LPARAM lParam);
   LRESULT OnMimLongData(WPARAM wParam, LPARAM lParam);
   LRESULT OnSplNotice(WPARAM wParam, LPARAM lParam);  // WM_KA_SPL_NOTICE
+  LRESULT OnBackgroundNotice(WPARAM wParam, LPARAM lParam);  // WM_KA_BACKGROUND_NOTICE
   void OnEnterMenuLoop(BOOL trackPopup);
   void OnExitMenuLoop(BOOL trackPopup);
   DECLARE_MESSAGE_MAP()

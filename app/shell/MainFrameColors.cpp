@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 
 #include "KaApp.h"
+#include "SchemeBackground.h"
 #include "SchemeSlots.h"
 
 #include <CBarBitmap.h>
@@ -99,6 +100,24 @@ void CMainFrame::SetTextureOnBars(HBITMAP texture, COLORREF solid) {
   SetMeterTexture(texture, solid);
 }
 
+void CMainFrame::TellMissingBackground(const CColorScheme& scheme) {
+  if (scheme.m_sBitmap == m_backgroundTold) return;
+  m_backgroundTold = scheme.m_sBitmap;
+  m_backgroundNotice.Format(
+      "The background picture \"%s\" of the colour scheme \"%s\" cannot be found or read.\n\n"
+      "The scheme keeps it and shows a solid background until the picture is there.",
+      static_cast<LPCTSTR>(scheme.m_sBitmap), scheme.m_name);
+  if (!m_hWnd || !::PostMessageA(m_hWnd, WM_KA_BACKGROUND_NOTICE, 0, 0)) OnBackgroundNotice(0, 0);
+}
+
+LRESULT CMainFrame::OnBackgroundNotice(WPARAM, LPARAM) {
+  if (m_backgroundNotice.IsEmpty()) return 0;
+  const CString text = m_backgroundNotice;
+  m_backgroundNotice.Empty();
+  if (CKaApp* app = App()) app->AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
 void CMainFrame::ApplyColorScheme() {
   CKaApp* app = App();
   CColorScheme* scheme = app ? (app->m_pCurrentScheme ? app->m_pCurrentScheme : app->m_pDisplayScheme) : nullptr;
@@ -126,14 +145,16 @@ void CMainFrame::ApplyColorScheme() {
   // The texture: the scheme's background bitmap, else the solid graph background.
   SetTextureOnBars(nullptr, SchemeColor(kGraphBkgd));
   m_texture.DeleteObject();
+  // A picture that cannot be found or read leaves the scheme as it is (it comes back once the picture is
+  // there) and is told.
   if (scheme && !lowColor && scheme->m_bBgBitmap) {
-    if (m_texture.Load(scheme->m_sBitmap)) {
+    const std::string path = FindSchemeBackground(scheme->m_sBitmap.str(), app ? app->ProgramFolder() : "");
+    if (!path.empty() && m_texture.Load(path.c_str())) {
       SetTextureOnBars(m_texture.Handle(), SchemeColor(kGraphBkgd));
     } else {
       _log(1, "CMainFrame::ApplyColorScheme: background \"%s\" cannot be loaded\n",
            static_cast<LPCTSTR>(scheme->m_sBitmap));
-      scheme->m_bBgBitmap = 0;
-      scheme->m_sBitmap.Empty();
+      TellMissingBackground(*scheme);
     }
   }
 

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <strings.h>
 #include <type_traits>
 
 #include <tqlog.h>
@@ -528,6 +531,31 @@ double LegalDefault(const KaSettings& s, const SettingDesc& d) { return std::cla
 }  // namespace
 
 std::span<const SettingPair> SettingPairs() { return kPairs; }
+
+std::string StoredNumberFault(const std::string& key, const std::string& name, const std::string& text) {
+  const SettingDesc* d = nullptr;
+  for (const SettingDesc& entry : kTable)
+    if (!strcasecmp(entry.key, key.c_str()) && !strcasecmp(entry.name, name.c_str())) d = &entry;
+  if (!d) return "";
+  const bool whole = d->form == SettingForm::Int || d->form == SettingForm::Short ||
+                     d->form == SettingForm::Bool || d->form == SettingForm::Long;
+  if (!whole && d->form != SettingForm::Real && d->form != SettingForm::Double) return "";
+  // The whole text, spaces around it aside, must be the number: as the load reads it (strtoul in base 0,
+  // strtod), and as the save writes it.
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  double v = 0;
+  errno = 0;
+  if (whole)
+    v = static_cast<double>(static_cast<LONG>(static_cast<uint32_t>(std::strtoul(begin, &end, 0))));
+  else
+    v = std::strtod(begin, &end);
+  const bool read = end != begin && errno == 0 && text.find_first_not_of(" \t", static_cast<size_t>(end - begin)) == std::string::npos;
+  if (!read || !std::isfinite(v) || text.find_first_not_of(" \t") == std::string::npos)
+    return whole ? "not a whole number." : "not a number.";
+  if (d->legal && !d->legal(v)) return "not one of the values this setting takes.";
+  return "";
+}
 
 void LoadSetting(CConfig& config, KaSettings& s, const SettingDesc& d) {
   void* m = d.member(s);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 
 enum class SettingForm {
   Int,     // "%d", read with strtoul in base 0
@@ -54,6 +55,9 @@ struct SettingDesc {
 std::span<const SettingDesc> SettingsTable();
 
 void LoadSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc);
+// What is wrong with a stored text for the value of that key and name (letter case ignored): "" when it is
+// not one of the table's numbers or reads whole as one the setting takes; else the fault in words.
+std::string StoredNumberFault(const std::string& key, const std::string& name, const std::string& text);
 // A range stored as two values, a minimum and a maximum, by key and value names.
 struct SettingPair {
   const char* key;

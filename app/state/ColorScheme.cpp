@@ -1,5 +1,7 @@
 #include "ColorScheme.h"
 
+#include <win32/utf.h>
+
 #include <cstring>
 
 const char* const kSchemeColorNames[kSchemeColors] = {
@@ -29,7 +31,7 @@ void CColorScheme::SetColors(const COLORREF* colors) { std::memcpy(m_colors, col
 
 int CColorScheme::SetName(const char* name) {
   size_t length = name ? std::strlen(name) : 0;
-  if (!name || length >= sizeof m_name) return 0;
+  if (!name || length >= sizeof m_name || W32Utf8Letters(name, length) > kSchemeNameLetters) return 0;
   std::memcpy(m_name, name, length + 1);
   return static_cast<int>(length) + 1;
 }

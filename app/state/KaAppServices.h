@@ -159,6 +159,9 @@ public:
 
   // Queries of the settings and run state.
   virtual const char* GetConfigName() const = 0;
+  // The configuration a reset to the defaults goes into: the current one; while the restore-defaults wizard
+  // runs, the one that was current when it started (what the wizard had saved under a new name keeps it).
+  virtual CString DefaultsConfigName() const = 0;
   virtual int IsImpulseDisplay() const = 0;
   virtual int IsTransferFppo() const = 0;
   virtual int ShowsRta() const = 0;
@@ -228,6 +231,9 @@ public:
   virtual void LoadSettings() = 0;
   virtual void SaveSettings() = 0;
   virtual void SelectConfig(const char* name) = 0;
+  // 1 when the import would take the file whole: its lines and the numbers of the program's settings it holds
+  // (nothing is written); else 0 and the line refused and what is wrong in it.
+  virtual int IsImportableConfig(const char* path, CString* failure) = 0;
   virtual int ResolveWaveInDevice() = 0;
   virtual int ResolveWaveOutDevice() = 0;
   virtual int ResolveMidiDevices() = 0;

@@ -52,8 +52,10 @@ constexpr int kRefGroups = 5;
 // The letter of a reference group ('?' outside A to E).
 constexpr char RefGroupLetter(int group) { return group >= 0 && group < kRefGroups ? static_cast<char>('A' + group) : '?'; }
 
-// A colour scheme's name has at most 39 characters.
-constexpr int kSchemeNameSize = 40;
+// A colour scheme's name has at most 39 letters of any script: its record holds them in UTF-8 (up to 4 bytes
+// each) with the terminating zero.
+constexpr int kSchemeNameLetters = 39;
+constexpr int kSchemeNameSize = kSchemeNameLetters * 4 + 1;
 
 // One entry of the probed device tables: a rate (or sample width) and
 // whether the device supports it.

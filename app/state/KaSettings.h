@@ -6,6 +6,14 @@
 
 #include <win32/types.h>
 
+// A channel's label (the Input page's) has at most 8 letters of any script, kept in UTF-8 (up to 4 bytes
+// each) with the terminating zero.
+constexpr int kChannelLabelLetters = 8;
+constexpr int kChannelLabelSize = kChannelLabelLetters * 4 + 1;
+// The graph title (the project's name) and the printed "created by" line, in letters, the same way.
+constexpr int kProjectNameLetters = 80;
+constexpr int kCreatedByLetters = 255;
+
 struct KaSettings {
   // "devices"
   char m_waveInName[32];
@@ -199,7 +207,7 @@ struct KaSettings {
   BOOL m_bShowCustom;
   BOOL m_bPrintCreatedBy;
   BOOL m_bHaveCreatedByString;
-  char m_createdByString[256];
+  char m_createdByString[kCreatedByLetters * 4 + 1];
   char m_title1[256];
   char m_title2[256];
   char m_title3[256];
@@ -278,9 +286,9 @@ struct KaSettings {
   BOOL m_bZoomed;
 
   // "project"
-  char m_projectName[127];
-  char m_tr0Label[9];
-  char m_tr1Label[9];
+  char m_projectName[kProjectNameLetters * 4 + 1];
+  char m_tr0Label[kChannelLabelSize];
+  char m_tr1Label[kChannelLabelSize];
   char m_lastRefDir[256];
 
   // "xZoom"

@@ -181,15 +181,15 @@ void CKaView::OnFileDefaults() {
   if (app->m_bGenerating) generate(0);
   leaveRunningModes();
   resetCursors(0);
+  // The defaults go into the current configuration (in the restore-defaults wizard, the one current when it
+  // started, so that what it had saved under a new name keeps the set-up); no other configuration changes.
+  const CString target = app->DefaultsConfigName();
   app->SelectConfig("$dummy");
   app->LoadSettings();
   app->SetSupportedSrs();
   if (app->EqHost()) app->EqHost()->LoadCfg();
   if (app->Switchers()) app->Switchers()->LoadCfg();
-  // The defaults go into the default configuration, not into the one that was current: that one keeps what it
-  // held when last saved (the Restore Defaults wizard has the user save it under a name just before), and no
-  // later save or exit writes the defaults over it.
-  app->SelectConfig(kDefaultConfigName);
+  app->SelectConfig(target);
   app->m_bDefaultsRestored = 1;
   afterSettingsLoaded(false, false, true);
 }
@@ -230,10 +230,13 @@ void CKaView::OnFileImportCfg() {
     if (dialog.DoModal() != IDOK) return;
     path = dialog.GetPathName();
   }
-  // A file the import would refuse changes nothing: the program goes on as it was.
-  if (!app->Config().IsImportable(path)) {
-    _log(1, "CKaView::OnFileImportCfg: \"%s\" refused\n", static_cast<LPCTSTR>(path));
-    app->AppMessageBoxFmt2(kNotASettingsFile, path, "");
+  // A file the import would refuse changes nothing: the program goes on as it was, and the user learns the
+  // line and what is wrong in it.
+  CString fault;
+  if (!app->IsImportableConfig(path, &fault)) {
+    _log(1, "CKaView::OnFileImportCfg: \"%s\" refused: %s\n", static_cast<LPCTSTR>(path),
+         static_cast<LPCTSTR>(fault));
+    app->AppMessageBoxFmt2(kNotASettingsFile, path, fault);
     return;
   }
   app->SaveSettings();

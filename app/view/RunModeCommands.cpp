@@ -82,7 +82,7 @@ void CKaView::OnUpdateShowTransfer(CCmdUI* ui) {
   ui->Enable(app->IsTransferMode() && !app->m_bImpulse);
   ui->SetCheck(app->IsTransferMode() && app->m_bShowLiveTransfer);
   const bool flipped = ViewState().flipTransferInputs != 0;
-  char caption[40];
+  char caption[2 * kChannelLabelSize + 3];
   snprintf(caption, sizeof caption, "%s / %s", flipped ? app->m_tr1Label : app->m_tr0Label,
            flipped ? app->m_tr0Label : app->m_tr1Label);
   SetButtonCaption(ui, caption);

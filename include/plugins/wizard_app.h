@@ -28,7 +28,7 @@ struct CKaAppMembers {
   const WAVEINCAPSA* m_waveInCaps;  // its capabilities; the name is the configured driver name
   int* m_bits;
   short* m_activeChannel;  // 0 or 1
-  char* m_channelName[2];  // 9 bytes each: at most 8 characters and the terminating zero
+  char* m_channelName[2];  // 33 bytes each: at most 8 letters in UTF-8 and the terminating zero
   int* m_bTraceShown[2];   // the live trace of each channel is displayed
   float* m_engDB;          // the calibration offset in dB; 0 = not calibrated
   int* m_bHarmonicsShown;

@@ -4,6 +4,7 @@
 #include <afx/AfxReadNumber.h>
 #include <afx/DDX.h>
 #include <afx/afxres_ids.h>
+#include <win32/utf.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -325,14 +326,25 @@ void DDV_MinMaxDouble(CDataExchange* dx, double const& v, double lo, double hi) 
   RangeReal(dx, v, lo, hi, DBL_DIG);
 }
 
-void DDV_MaxChars(CDataExchange* dx, CString const& value, int maxChars) {
+namespace {
+void MaxLength(CDataExchange* dx, UINT limitMessage, int length, int most) {
   if (!dx->m_bSaveAndValidate) {
     if (dx->m_hWndLastControl != nullptr && dx->m_bEditLastControl)
-      ::SendMessageA(dx->m_hWndLastControl, EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+      ::SendMessageA(dx->m_hWndLastControl, limitMessage, static_cast<WPARAM>(most), 0);
     return;
   }
-  if (value.GetLength() <= maxChars) return;
+  if (length <= most) return;
   CString count;
-  count.Format("%d", maxChars);
+  count.Format("%d", most);
   Refuse(dx, AFX_IDP_PARSE_STRING_SIZE, count);
+}
+}  // namespace
+
+void DDV_MaxChars(CDataExchange* dx, CString const& value, int maxChars) {
+  MaxLength(dx, EM_LIMITTEXT, value.GetLength(), maxChars);
+}
+
+void DDV_MaxLetters(CDataExchange* dx, CString const& value, int maxLetters) {
+  const size_t letters = W32Utf8Letters(value, static_cast<size_t>(value.GetLength()));
+  MaxLength(dx, EM_LIMITLETTERS, static_cast<int>(letters), maxLetters);
 }

@@ -4,6 +4,7 @@
 #include "list_rows.h"
 
 #include <win32/clipboard.h>
+#include <win32/utf.h>
 #include <win32/window_text.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ struct EditData : WindowData {
   std::string text;
   size_t anchor = 0, caret = 0;  // selection runs between them
   size_t limit = 0x7FFFFFFE;
+  bool limitInLetters = false;  // the limit counts UTF-8 characters, not bytes
   bool modified = false;
   bool focused = false;
   bool dragging = false;
@@ -54,6 +56,7 @@ size_t LineEnd(const std::string &t, size_t start) {
 // The caret stands between characters: a character of the text (UTF-8, or a byte of the Western code page)
 // and a line break "\r\n" are passed, deleted and hit as one.
 size_t CharStart(const std::string &t, size_t pos) { return W32TextCharStart(t.data(), t.size(), pos); }
+size_t Letters(const std::string &t) { return W32Utf8Letters(t.data(), t.size()); }
 size_t NextChar(const std::string &t, size_t pos) {
   if (pos >= t.size()) return t.size();
   if (t[pos] == '\r' && pos + 1 < t.size() && t[pos + 1] == '\n') return pos + 2;
@@ -222,7 +225,10 @@ bool ReplaceSelection(HWND h, EditData *d, std::string s, EditData::Run run = Ed
     if (nl != std::string::npos) s.resize(nl);
   }
   size_t a = SelStart(d), b = SelEnd(d);
-  size_t room = d->limit > d->text.size() - (b - a) ? d->limit - (d->text.size() - (b - a)) : 0;
+  // What fits, in the limit's own measure, and how many bytes of s that is.
+  const size_t kept = d->limitInLetters ? Letters(d->text) - Letters(d->text.substr(a, b - a)) : d->text.size() - (b - a);
+  size_t room = d->limit > kept ? d->limit - kept : 0;
+  if (d->limitInLetters) room = W32Utf8LettersBytes(s.data(), s.size(), room);
   bool cut = s.size() > room;
   const bool refused = fit == Fit::Whole && !s.empty() && (cut || (d->full && a == b));
   if (refused) {
@@ -639,7 +645,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!wParam) d->canUndo = false;
       return 0;
     case EM_LIMITTEXT:
+    case EM_LIMITLETTERS:
       d->limit = wParam ? wParam : 0x7FFFFFFE;
+      d->limitInLetters = msg == EM_LIMITLETTERS;
       d->full = false;
       return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(d->limit);

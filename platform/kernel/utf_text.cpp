@@ -110,3 +110,15 @@ std::string W32Utf8FromUtf16(const char16_t* text, size_t length) {
 std::string W32Utf8FromUtf16(const char16_t* text) {
   return text ? W32Utf8FromUtf16(text, std::char_traits<char16_t>::length(text)) : std::string();
 }
+
+size_t W32Utf8Letters(const char* text, size_t length) {
+  size_t letters = 0;
+  for (size_t at = 0; at < length; ++letters) W32DecodeUtf8(text, length, &at);
+  return letters;
+}
+
+size_t W32Utf8LettersBytes(const char* text, size_t length, size_t letters) {
+  size_t at = 0;
+  for (size_t n = 0; n < letters && at < length; ++n) W32DecodeUtf8(text, length, &at);
+  return at;
+}

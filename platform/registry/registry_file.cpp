@@ -58,6 +58,9 @@ void LogLine(const std::string &text) {
   }
 }
 
+// The user may not write there: no right, a read-only file system, or a folder that could not be made.
+bool IsWriteDenied(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ENOENT; }
+
 // Holds an exclusive flock on "<file>.lock" while the file is checked. Gives
 // up after the busy timeout rather than hang behind a stuck process.
 class StartupLock {
@@ -68,22 +71,27 @@ class StartupLock {
       if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
       if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kBusyTimeoutMs) {
         error_ = errno == EWOULDBLOCK ? "another process holds it" : std::strerror(errno);
+        denied_ = IsWriteDenied(errno);
         ::close(fd_);
         fd_ = -1;
         return;
       }
       ::usleep(10000);
     }
+    denied_ = IsWriteDenied(errno);
     error_ = std::strerror(errno);
   }
   ~StartupLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
   }
   bool held() const { return fd_ >= 0; }
+  // The folder does not let this user write (or make) the lock file.
+  bool denied() const { return denied_; }
   const std::string &error() const { return error_; }
 
  private:
   int fd_ = -1;
+  bool denied_ = false;
   std::string error_;
 };
 
@@ -104,6 +112,18 @@ void UseWriteAheadLog(Database &db) {
   db.Exec("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=1048576;");
 }
 
+// The tables and root keys of an empty registry.
+void CreateTables(Database &db) {
+  db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
+           "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";")
+              .c_str());
+  db.Exec("BEGIN IMMEDIATE");
+  db.Exec(kCreateKeysTable);
+  db.Exec(kCreateValsTable);
+  db.Exec(kInsertRootKeys);
+  db.Exec("COMMIT");
+}
+
 // Writes a new, empty registry under a temporary name and links it into
 // place, so that the file at `path` is always either absent or complete.
 void CreateFreshFile(const std::string &path) {
@@ -113,14 +133,7 @@ void CreateFreshFile(const std::string &path) {
     auto db = OpenConnection(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     UseWriteAheadLog(*db);
     db->Exec("PRAGMA synchronous=FULL");
-    db->Exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
-              "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";")
-                 .c_str());
-    db->Exec("BEGIN IMMEDIATE");
-    db->Exec(kCreateKeysTable);
-    db->Exec(kCreateValsTable);
-    db->Exec(kInsertRootKeys);
-    db->Exec("COMMIT");
+    CreateTables(*db);
   }  // closing the only connection folds the log into the file
   int linked = ::link(temp.c_str(), path.c_str());
   int linkError = linked == 0 ? 0 : errno;
@@ -269,6 +282,79 @@ std::string SetAside(const std::string &path) {
   return kept;
 }
 
+// The file's name as an SQLite URI's path.
+std::string UriPath(const std::string &path) {
+  std::string uri;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// The file read into memory through a connection that writes nothing: normally, or, where its folder cannot
+// hold the shared-memory file a read needs, as a file nobody changes meanwhile. Throws when neither reads it.
+std::unique_ptr<Database> CopyIntoMemory(const std::string &path) {
+  auto memory = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  SqlError last{SQLITE_CANTOPEN, "cannot read " + path};
+  for (const char *options : {"?mode=ro", "?immutable=1"}) {
+    try {
+      auto source = OpenConnection("file:" + UriPath(path) + options, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+      sqlite3_backup *copy = sqlite3_backup_init(memory->raw(), "main", source->raw(), "main");
+      if (!copy) CheckSql(memory->raw(), sqlite3_errcode(memory->raw()));
+      const int stepped = sqlite3_backup_step(copy, -1);
+      const int finished = sqlite3_backup_finish(copy);
+      CheckSql(source->raw(), stepped == SQLITE_DONE ? SQLITE_OK : stepped);
+      CheckSql(memory->raw(), finished);
+      return memory;
+    } catch (const SqlError &error) {
+      last = error;
+    }
+  }
+  throw last;
+}
+
+// A file (or folder) this user cannot write: the settings it holds are used from memory, where the program
+// changes them as usual, and nothing is written back. The user is told once.
+OpenedFile OpenUnwritable(const std::string &path, const std::string &why) {
+  OpenedFile result;
+  const std::string told = "The settings file \"" + path + "\" cannot be written (" + why + "). ";
+  struct stat info {};
+  std::unique_ptr<Database> db;
+  if (::stat(path.c_str(), &info) == 0) {
+    std::optional<std::string> fault;
+    bool newer = false;
+    try {
+      db = CopyIntoMemory(path);
+      fault = CheckFile(*db, &newer);
+    } catch (const SqlError &error) {
+      fault = "it cannot be read (" + error.message + ")";
+    }
+    if (fault) {
+      db.reset();
+      result.notice = told + "It cannot be used either, because " + *fault +
+                      ". The program starts with new settings, and changes will not be kept.";
+    } else {
+      result.notice = told + "The settings it holds are used, and changes will not be kept.";
+    }
+  } else {
+    result.notice = told + "The program starts with new settings, and changes will not be kept.";
+  }
+  if (!db) {
+    db = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    CreateTables(*db);
+  }
+  LogLine(result.notice);
+  result.db = std::move(db);
+  result.error = ERROR_SUCCESS;
+  return result;
+}
+
 }  // namespace
 
 std::string ResolveRegistryPath() {
@@ -291,6 +377,7 @@ OpenedFile OpenRegistryFile(const std::string &path) {
       fs::create_directories(folder, ignored);
     }
     StartupLock lock(path);
+    if (!lock.held() && lock.denied()) return OpenUnwritable(path, lock.error());
     if (!lock.held()) {
       throw SqlError{SQLITE_CANTOPEN, "cannot lock " + path + ".lock: " + lock.error()};
     }
@@ -329,6 +416,12 @@ OpenedFile OpenRegistryFile(const std::string &path) {
       }
     }
     auto db = OpenConnection(path, SQLITE_OPEN_READWRITE);
+    // SQLite opens a file it may not write for reading only, and every write would then fail.
+    if (sqlite3_db_readonly(db->raw(), "main") == 1) {
+      db.reset();
+      const bool denied = ::access(path.c_str(), W_OK) != 0;
+      return OpenUnwritable(path, denied ? std::strerror(errno) : "it is read-only");
+    }
     UseWriteAheadLog(*db);
     result.db = std::move(db);
     result.error = ERROR_SUCCESS;

@@ -32,7 +32,9 @@ LRESULT SetText(Window *w, LPARAM text) {
     w->text = text ? reinterpret_cast<const char *>(text) : "";
   }
   if (IsTopLevel(w)) DisplayWindowChanged(w);
-  if ((w->style & WS_CAPTION) == WS_CAPTION) PaintNonClient(w);
+  // The whole frame is drawn again as WM_NCPAINT draws it: the caption with the new text, and the menu bar and
+  // scroll bars that their owners draw over the frame (drawing the frame alone would leave them blank).
+  if ((w->style & WS_CAPTION) == WS_CAPTION) SendTo(w, WM_NCPAINT, 1, 0);
   return TRUE;
 }
 

@@ -1,6 +1,9 @@
 // The Restore Defaults wizard in the running program.
 #include "wizard_fixture.h"
 
+#include <CConfig.h>
+#include <KaApp.h>
+
 namespace {
 
 constexpr UINT kSetAllDefaults = 32853;
@@ -67,6 +70,56 @@ TEST_F(DefaultsWizard, NoEndsAtOnceAndAnEarlierResetCountsOnlyUntilAWizardClears
   EXPECT_TRUE(app.PreTranslateMessage(&key));
   katesting::PumpPending();
   ExpectEnded();
+}
+
+// The wizard has the user save the set-up under a new name, then reset from the menu: the defaults go into the
+// configuration that was current when the wizard started, which stays current; the one saved keeps the set-up and
+// no other configuration changes.
+TEST_F(DefaultsWizard, TheResetGoesIntoTheConfigurationTheWizardStartedIn) {
+  StartProgram();
+  auto timerOf = [](const char* name) {
+    CConfig stored;
+    stored.Init((std::string("DuriRova\\") + name).c_str(), kProductKey);
+    return stored.GetCfgInt("control", "timer", -1);
+  };
+  app.m_timer = 100;
+  app.SaveSettings();  // "Quentro1"
+  app.SelectConfig("Tour");
+  app.m_timer = 90;
+  app.SaveSettings();
+  ASSERT_EQ(app.wizardHost->RunWizard("Restore Defaults"), 0);
+  Press(kNext);
+  Press(kYes);
+  Press(kYes);
+  {
+    katesting::ModalHandlers modals;
+    modals.on(173, [](HWND dialog) {
+      katesting::SetItemText(dialog, 1044, "MyRig");
+      katesting::PressButton(dialog, IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32825, 0);  // File > Configuration > Save As...
+    katesting::PumpPending();
+  }
+  ASSERT_STREQ(app.GetConfigName(), "MyRig");
+  Press(kNext);
+  Press(kNext);
+  frame->SendMessage(WM_COMMAND, kSetAllDefaults, 0);
+  katesting::PumpPending();
+  EXPECT_STREQ(app.GetConfigName(), "Tour");
+  EXPECT_EQ(app.m_timer, 250);
+  app.SaveSettings();
+  EXPECT_EQ(timerOf("Tour"), 250);
+  EXPECT_EQ(timerOf("MyRig"), 90);
+  EXPECT_EQ(timerOf("Quentro1"), 100);
+  Press(kNext);
+  Press(kFinish);
+  ExpectEnded();
+
+  // Once the wizard has ended, a reset stays in the configuration in use.
+  app.SelectConfig("MyRig");
+  frame->SendMessage(WM_COMMAND, kSetAllDefaults, 0);
+  katesting::PumpPending();
+  EXPECT_STREQ(app.GetConfigName(), "MyRig");
 }
 
 }  // namespace

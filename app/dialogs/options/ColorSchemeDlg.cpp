@@ -56,7 +56,7 @@ BOOL CColorSchemeDlg::OnInitDialog() {
 void CColorSchemeDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Text(dx, kName, m_name);
-  DDV_MaxChars(dx, m_name, kSchemeNameSize - 1);
+  DDV_MaxLetters(dx, m_name, kSchemeNameLetters);
   DDX_Text(dx, kPath, m_path);
   DDX_Text(dx, kLineWidth, m_lineWidth);
 }

@@ -71,7 +71,7 @@ BOOL CTabGraphLt::OnInitDialog() {
 void CTabGraphLt::DoDataExchange(CDataExchange* dx) {
   CPropertyPage::DoDataExchange(dx);
   DDX_Text(dx, kTitle, m_title);
-  DDV_MaxChars(dx, m_title, kTitleChars);
+  DDV_MaxLetters(dx, m_title, kTitleChars);
   DDX_Text(dx, kLevelMax, m_levelMax);
   DDX_Text(dx, kLevelMin, m_levelMin);
   DDX_Text(dx, kShiftStep, m_shiftStep);

@@ -19,7 +19,7 @@ public:
     kBarsVudodev = 1355, kBarsSolid = 1356, kBars3d = 1357, kShowPiano = 183, kShowNcCurves = 182,
     kClearRefComment = 1404, kNarrowbandRta = 185, kSnapCursor = 180, kCohQuarter = 1038, kForceLiveCoherence = 1039
   };
-  static constexpr int kTitleChars = 80;
+  static constexpr int kTitleChars = kProjectNameLetters;
   explicit CTabGraphLt(COptionsHost& host) : CPropertyPage(IDD), m_host(host) {}
 
   int m_changed = 0;  // OK stored a change

@@ -177,9 +177,9 @@ BOOL CTabInputLt::OnInitDialog() {
 void CTabInputLt::DoDataExchange(CDataExchange* dx) {
   CPropertyPage::DoDataExchange(dx);
   DDX_Text(dx, kLabel0, m_label[0]);
-  DDV_MaxChars(dx, m_label[0], 8);
+  DDV_MaxLetters(dx, m_label[0], kChannelLabelLetters);
   DDX_Text(dx, kLabel1, m_label[1]);
-  DDV_MaxChars(dx, m_label[1], 8);
+  DDV_MaxLetters(dx, m_label[1], kChannelLabelLetters);
   DDX_Text(dx, kOffset0, m_offset[0]);
   DDX_Text(dx, kOffset1, m_offset[1]);
   DDX_Text(dx, kHalfLife0, m_halfLife[0]);

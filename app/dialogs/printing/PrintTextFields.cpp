@@ -32,7 +32,7 @@ void PrintTextFields::Exchange(CDataExchange* dx) {
   DDX_Check(dx, kShowCustom, showCustom);
   DDX_Check(dx, kCreatedBy, createdBy);
   DDX_Text(dx, kCreatedByText, createdByText);
-  DDV_MaxChars(dx, createdByText, kCreatedByChars);
+  DDV_MaxLetters(dx, createdByText, kCreatedByChars);
 }
 
 void PrintTextFields::EnableCreatedBy(HWND dialog) const { ::EnableWindow(::GetDlgItem(dialog, kCreatedByText), createdBy); }

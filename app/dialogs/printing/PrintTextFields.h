@@ -12,7 +12,7 @@ struct PrintTextFields {
     kTitle1 = 1019, kTitle2 = 1020, kTitle3 = 1021, kNotes1 = 1022, kNotes2 = 1025, kDate = 1023,
     kCreatedBy = 1038, kCreatedByText = 1026, kShowCustom = 1024
   };
-  static constexpr int kCreatedByChars = 255;
+  static constexpr int kCreatedByChars = kCreatedByLetters;
 
   void Load(const KaSettings& s);
   void Exchange(CDataExchange* dx);

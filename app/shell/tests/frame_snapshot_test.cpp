@@ -123,12 +123,14 @@ TEST_F(FrameSnapshot, WithoutBitmapTheBarsAreSolid) {
   EXPECT_EQ(WindowPixel(frame->Bar(kRightBar).m_hWnd, p.x, p.y), plain->m_colors[scheme_slot::kGraphBkgd]);
 }
 
-TEST_F(FrameSnapshot, MissingBitmapSwitchesTheSchemeBitmapOff) {
+// A picture that is nowhere: the bars are solid, the scheme keeps it (it comes back once the picture is there).
+TEST_F(FrameSnapshot, MissingBitmapLeavesTheSchemeAsItIs) {
   app.m_pCurrentScheme->m_sBitmap = "/nonexistent/marble.bmp";
   MakeFrame(1024, 768);
   Redraw();
-  EXPECT_EQ(app.m_pCurrentScheme->m_bBgBitmap, 0);
-  EXPECT_TRUE(app.m_pCurrentScheme->m_sBitmap.IsEmpty());
+  EXPECT_FALSE(frame->m_texture.Handle());
+  EXPECT_EQ(app.m_pCurrentScheme->m_bBgBitmap, 1);
+  EXPECT_STREQ(app.m_pCurrentScheme->m_sBitmap, "/nonexistent/marble.bmp");
   POINT p = EmptyRightBarPoint();
   EXPECT_EQ(WindowPixel(frame->Bar(kRightBar).m_hWnd, p.x, p.y), Scheme(scheme_slot::kGraphBkgd));
 }

@@ -7,6 +7,7 @@
 #include <Graphs.h>
 #include <KaApp.h>
 #include <Page1.h>
+#include <CConfig.h>
 #include <ColorPage.h>
 #include <ColorSchemeDlg.h>
 #include <AdvancedDeviceDlg.h>
@@ -1163,6 +1164,85 @@ TEST_F(OptionsInProgram, InputPageSpectrum) {
     PressButton(sheet, IDCANCEL);
   });
   EXPECT_EQ(a.m_fftRta, 16384);
+}
+
+// A scheme's background picture named by the path of another machine's program folder is found in this
+// program's own "Backgrounds"; one that is nowhere is told once, and the scheme keeps it over an exit.
+TEST_F(OptionsInProgram, SchemeBackgroundsOfAnotherFolderAreFoundAndAMissingOneIsTold) {
+  const std::string key = std::string(kProductKey) + "\\DuriRova\\Quentro1\\colorSchemes\\Tour";
+  auto startWith = [&](const char* bitmap) {
+    Stop();
+    CConfig stored;
+    stored.Init("DuriRova\\Quentro1", kProductKey);
+    stored.SetCfgStr("colorSchemes\\Tour", "sBitmap", bitmap);
+    stored.SetCfgBool("colorSchemes\\Tour", "bBgBitmap", 1);
+    stored.SetCfgStr("currentColors", "display", "Tour");
+    Start();
+    katesting::PumpPending();
+  };
+  auto texture = [&] { return app->m_pMainFrame->Bar(kTopBar).Texture(); };
+
+  startWith("D:\\Programme\\VEL\\Quentro\\Backgrounds\\darkMetal.bmp");
+  ASSERT_STREQ(app->m_pCurrentScheme->m_name, "Tour");
+  EXPECT_NE(texture(), nullptr);
+  EXPECT_TRUE(app->shown.empty()) << app->shown.front();
+  Stop();
+  EXPECT_EQ(test_registry::rawValue(key, "sBitmap"), "D:\\Programme\\VEL\\Quentro\\Backgrounds\\darkMetal.bmp");
+
+  const std::string gone = test_registry::folder() + "/Backgrounds\\gone.bmp";
+  startWith(gone.c_str());
+  EXPECT_EQ(texture(), nullptr);
+  EXPECT_EQ(app->shown, std::vector<std::string>{"The background picture \"" + gone +
+                                                 "\" of the colour scheme \"Tour\" cannot be found or read.\n\n"
+                                                 "The scheme keeps it and shows a solid background until the "
+                                                 "picture is there."});
+  app->m_pMainFrame->ApplyColorScheme();  // the colours applied again: told once
+  katesting::PumpPending();
+  EXPECT_EQ(app->shown.size(), 1u);
+  EXPECT_EQ(app->m_pCurrentScheme->m_bBgBitmap, 1);
+  Stop();
+  EXPECT_EQ(test_registry::rawValue(key, "sBitmap"), gone);
+  EXPECT_EQ(test_registry::rawValue(key, "bBgBitmap"), "1");
+}
+
+// Letters typed one by one into a field, as the keyboard gives them (whole characters, any script).
+void TypeLetters(HWND page, int id, const std::u32string& letters) {
+  HWND field = ::GetDlgItem(page, id);
+  ::SetFocus(field);
+  ::SendMessageA(field, EM_SETSEL, 0, -1);
+  for (char32_t c : letters) ::SendMessageA(field, WM_CHAR, c, 0);
+}
+
+// A field whose text is kept at any length holds its limit in letters of every script: the Input page's label
+// 8, a colour scheme's name 39; the letter after them is refused. Both are kept whole over a restart.
+TEST_F(OptionsInProgram, LimitsInLettersHoldThatManyLettersOfAnyScript) {
+  std::string name39;
+  for (int i = 0; i < 39; ++i) name39 += "Ж";
+  ModalHandlers editor;
+  editor.on(CColorSchemeDlg::IDD, [&](HWND dialog) {
+    TypeLetters(dialog, CColorSchemeDlg::kName, std::u32string(40, U'Ж'));
+    EXPECT_EQ(katesting::ItemText(dialog, CColorSchemeDlg::kName), name39);
+    PressButton(dialog, IDOK);
+  });
+  WithPage(*this, CKaView::kCmdOptionsColor, CTabColor::kList, [&](HWND sheet, HWND page) {
+    PressButton(page, CTabColor::kNew);
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_EQ(SchemeNames(*app).front(), name39);
+  WithPage(*this, CKaView::kCmdOptionsInput, CTabInputLt::kAverage0, [&](HWND sheet, HWND page) {
+    TypeLetters(page, CTabInputLt::kLabel0, U"Mikrofönx");
+    TypeLetters(page, CTabInputLt::kLabel1, U"Réf😀😀😀😀😀x");
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kLabel0), "Mikrofön");
+    EXPECT_EQ(katesting::ItemText(page, CTabInputLt::kLabel1), "Réf😀😀😀😀😀");
+    PressButton(sheet, IDOK);
+  });
+  EXPECT_STREQ(app->m_tr0Label, "Mikrofön");
+  EXPECT_STREQ(app->m_tr1Label, "Réf😀😀😀😀😀");
+  Stop();
+  Start();
+  EXPECT_STREQ(app->m_tr0Label, "Mikrofön");
+  EXPECT_STREQ(app->m_tr1Label, "Réf😀😀😀😀😀");
+  EXPECT_EQ(SchemeNames(*app).front(), name39);
 }
 
 // Input, transfer mode: FPPO moves a rate it cannot use to one it can, and

@@ -370,28 +370,29 @@ TEST_F(PresetsInProgram, ConfigurationsSurviveARestart) {
   EXPECT_EQ(app->m_timer, 120);
 }
 
-// The Restore Defaults wizard's way: the settings saved under a name of their own, then every value reset.
-// The saved configuration keeps what it held, over an exit and a load; the defaults go to the default
-// configuration, which the next start opens.
-TEST_F(PresetsInProgram, ResetAfterSaveAsLeavesTheSavedConfiguration) {
+// A reset from the menu puts the defaults into the configuration in use: it stays current (the caption
+// names it) and takes them over an exit; another saved configuration keeps what it held.
+TEST_F(PresetsInProgram, ResetFromTheMenuChangesOnlyTheCurrentConfiguration) {
+  app->m_timer = 100;
+  Command(CKaView::kCmdSaveCfg);  // "Quentro1"
+  SaveAs("Tour");
   std::strcpy(app->m_tr0Label, "MicA");
   app->m_engDB = 12.5f;
-  SaveAs("MyRig");
+  Command(CKaView::kCmdSaveCfg);
   Command(CKaView::kCmdDefaultsCfg);
+  EXPECT_STREQ(app->GetConfigName(), "Tour");
+  EXPECT_NE(FrameCaption().find("Tour"), std::string::npos) << FrameCaption();
   EXPECT_STREQ(app->m_tr0Label, "Meas Sig");
-  EXPECT_STREQ(app->GetConfigName(), "Quentro1");
+  EXPECT_EQ(app->m_timer, 250);
 
   Stop();
   Start();
-  EXPECT_STREQ(app->GetConfigName(), "Quentro1");
+  EXPECT_STREQ(app->GetConfigName(), "Tour");
   EXPECT_STREQ(app->m_tr0Label, "Meas Sig");
-  Load("MyRig");
-  EXPECT_STREQ(app->m_tr0Label, "MicA");
-  EXPECT_FLOAT_EQ(app->m_engDB, 12.5f);
-  // Loading another configuration saves the outgoing defaults into theirs, not into "MyRig".
+  EXPECT_FLOAT_EQ(app->m_engDB, 0.0f);
   Load("Quentro1");
-  Load("MyRig");
-  EXPECT_STREQ(app->m_tr0Label, "MicA");
+  EXPECT_EQ(app->m_timer, 100);
+  EXPECT_STREQ(app->m_tr0Label, "Meas Sig");
 }
 
 // Export writes every configuration; a failed export says so; an import
@@ -440,41 +441,87 @@ TEST_F(PresetsInProgram, ExportAndImport) {
   EXPECT_EQ(app->shown.back(), "1 key of \"" + file + "\" lies outside the program's settings and was skipped.");
 }
 
-// A registry file of another version is refused with a message, and the
-// program goes on as it was: still running, its configuration not reloaded.
-TEST_F(PresetsInProgram, ImportRefusesAFileOfAnotherVersionAndChangesNothing) {
+// A file the import refuses changes nothing and says which line is wrong and how: another version, a file cut
+// in the middle of a line, a number setting that is not a number or not a value it takes. The program goes on
+// as it was: still running, its configuration not reloaded.
+TEST_F(PresetsInProgram, ImportRefusesAFaultyFileWholeAndNamesTheLine) {
   namespace fs = std::filesystem;
   const std::string folder = test_registry::folder() + "/import";
   fs::create_directories(folder);
-  const std::string file = folder + "/newer.reg";
-  {
-    ModalHandlers modals;
-    modals.otherwise([&](HWND dialog) {
-      SetItemText(dialog, edt1, file);
-      PressButton(dialog, IDOK);
-    });
-    Command(CKaView::kCmdExportCfg);
-  }
-  std::string text;
-  {
-    std::ifstream in(file);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string file = folder + "/venue.reg";
+  app->m_engDB = 12.5f;
+  SaveAs("Venue");
+  ExportTo(file);
+  const std::string text = FileText(file);
   ASSERT_EQ(text.rfind("REGEDIT4\n", 0), 0u);
-  std::ofstream(file) << "Windows Registry Editor Version 5.00" << text.substr(8);
+  auto lineOf = [&](size_t at) { return std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1); };
+  // Cut after the first five bytes of a value line half way through the file.
+  const size_t half = text.find("\n\"", text.size() / 2) + 1;
+  const size_t engDB = text.find("\"engDB\"=\"");
+  const size_t engDBEnd = text.find('\n', engDB);
+  const size_t fft = text.find("\"fftRta\"=\"");
+  const size_t fftEnd = text.find('\n', fft);
+  ASSERT_NE(engDB, std::string::npos);
+  ASSERT_NE(fft, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"other version", "Windows Registry Editor Version 5.00" + text.substr(8),
+       "Line 1: \"Windows Registry Editor Version 5.00\" stands where a settings file begins with \"REGEDIT4\"."},
+      {"cut in a name", text.substr(0, half + 5),
+       "Line " + lineOf(half) + ": the value name \"" + text.substr(half + 1, 4) +
+           "\" has no closing quotation mark: the line is cut short."},
+      {"not a number", text.substr(0, engDB) + "\"engDB\"=\"141,85\"" + text.substr(engDBEnd),
+       "Line " + lineOf(engDB) + ": \"engDB\" = \"141,85\": not a number."},
+      {"not an FFT size", text.substr(0, fft) + "\"fftRta\"=\"3000\"" + text.substr(fftEnd),
+       "Line " + lineOf(fft) + ": \"fftRta\" = \"3000\": not one of the values this setting takes."},
+  };
+  app->m_engDB = 3.0f;
+  SaveAs("Other");
   Command(CKaView::kCmdAnalyzerOnOff);
   ASSERT_TRUE(app->m_bRunning);
-  ModalHandlers modals;
-  modals.otherwise([&](HWND dialog) {
-    SetItemText(dialog, edt1, file);
-    PressButton(dialog, IDOK);
-  });
-  app->shown.clear();
-  Command(CKaView::kCmdImportCfg);
-  EXPECT_EQ(app->shown, std::vector<std::string>{"\"" + file + "\" is not a readable settings file."});
-  EXPECT_TRUE(app->m_bRunning);
-  EXPECT_FALSE(app->m_bBusy);
+  for (const Case& c : cases) {
+    const std::string bad = folder + "/bad.reg";
+    std::ofstream(bad) << c.text;
+    app->shown.clear();
+    ImportFrom(bad);
+    EXPECT_EQ(app->shown, std::vector<std::string>{"\"" + bad + "\" is not a readable settings file.\n\n" + c.fault +
+                                                   "\n\nNothing was imported."})
+        << c.name;
+    EXPECT_STREQ(app->GetConfigName(), "Other") << c.name;
+    EXPECT_FLOAT_EQ(app->m_engDB, 3.0f) << c.name;
+    EXPECT_TRUE(app->m_bRunning) << c.name;
+    EXPECT_FALSE(app->m_bBusy) << c.name;
+  }
   Command(CKaView::kCmdAnalyzerOnOff);
+  EXPECT_EQ(test_registry::rawValue(std::string(kProductKey) + "\\DuriRova\\Venue\\inputs", "engDB"), "12.500000");
+}
+
+// What the program exports imports back value for value: the store holds every value of the file again (its
+// export straight after the import is the same file), and the program works with them.
+TEST_F(PresetsInProgram, AnExportImportsBackValueForValue) {
+  namespace fs = std::filesystem;
+  const std::string folder = test_registry::folder() + "/round";
+  fs::create_directories(folder);
+  std::strcpy(app->m_tr0Label, "Mikrofön");
+  app->m_engDB = 141.85f;
+  app->m_timer = 120;
+  SaveAs("Tour");
+  ExportTo(folder + "/a.reg");
+  app->m_engDB = 3.0f;
+  app->m_timer = 60;
+  Command(CKaView::kCmdSaveCfg);
+  app->shown.clear();
+  ImportFrom(folder + "/a.reg");
+  EXPECT_TRUE(app->shown.empty()) << app->shown.front();
+  EXPECT_FLOAT_EQ(app->m_engDB, 141.85f);
+  EXPECT_EQ(app->m_timer, 120);
+  EXPECT_STREQ(app->m_tr0Label, "Mikrofön");
+  ASSERT_EQ(app->Config().ExportConfig("DuriRova", (folder + "/b.reg").c_str()), 1);
+  EXPECT_EQ(FileText(folder + "/a.reg"), FileText(folder + "/b.reg"));
 }
 
 // A switcher preset routes the measurement signal straight through the main

@@ -14,6 +14,8 @@
 #include <katesting/temp_registry.h>
 #include <win32/controls.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,11 @@ public:
     control->GetWindowText(text);
     return static_cast<LPCTSTR>(text);
   }
+  std::string FrameCaption() {
+    CString text;
+    app->m_pMainFrame->GetWindowText(text);
+    return static_cast<LPCTSTR>(text);
+  }
   // Whether the frame enables a command (its update handler, as a menu asks).
   bool Enabled(UINT id) {
     return FrameEnablesCommand(app->m_pMainFrame, id);
@@ -95,6 +102,21 @@ public:
       PressButton(dialog, IDOK);
     });
     Command(CKaView::kCmdSaveCfgAs);
+  }
+  // Exports every configuration to a file, or imports one, through the file dialog.
+  void ExportTo(const std::string& path) { ThroughFileDialog(CKaView::kCmdExportCfg, path); }
+  void ImportFrom(const std::string& path) { ThroughFileDialog(CKaView::kCmdImportCfg, path); }
+  void ThroughFileDialog(UINT command, const std::string& path) {
+    ModalHandlers modals;
+    modals.otherwise([&](HWND dialog) {
+      SetItemText(dialog, edt1, path);
+      PressButton(dialog, IDOK);
+    });
+    Command(command);
+  }
+  static std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // Loads a configuration through the Load dialog.
   void Load(const std::string& name) {

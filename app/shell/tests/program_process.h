@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -49,6 +50,7 @@ protected:
         setenv("DISPLAY", xServer.c_str(), 1);
       }
       if (!errorsFile.empty() && !std::freopen(errorsFile.c_str(), "w", stderr)) _exit(126);
+      if (runAs && (setgroups(0, nullptr) != 0 || setgid(runAs) != 0 || setuid(runAs) != 0)) _exit(125);
       setenv("KA_QUIT_AFTER", std::to_string(quitAfter).c_str(), 1);
       setenv("KA_SNAPSHOT", (dir + "/ka.png").c_str(), 1);
       setenv("KA_REGISTRY", (dir + "/registry.db").c_str(), 1);
@@ -176,6 +178,7 @@ protected:
   std::string home = "home";  // the user's home folder the program runs with, below dir
   std::string xServer;     // the X server the program runs on ("" headless)
   std::string errorsFile;  // where its standard error goes ("" the test's)
+  uid_t runAs = 0;         // the user (and group) the program runs as; 0 the test's own
 };
 
 }  // namespace programtest

@@ -310,6 +310,53 @@ TEST_F(Program, ACopyStartedAsAnExternalToolTakesOverTheState) {
   EXPECT_EQ(FindWindowA("TessraKaClass", nullptr), nullptr);
 }
 
+// Settings the user cannot write: a folder without the right (the file readable), then the file without it in
+// a folder with it. One message names the file and says that changes will not be kept, every plug-in loads
+// (no other message), the program starts and ends whole, and the file stays as it was. The program runs as a
+// user who owns nothing of the folder (as root, "nobody": the superuser may write anything).
+TEST_F(Program, SettingsThatCannotBeWrittenAreSaidOnceAndTheProgramWorks) {
+  pid_t pid = Start({"/jump", "/nosplash"}, 2);
+  ASSERT_EQ(WaitFor(pid, 60), 0);
+  const std::string file = dir + "/registry.db";
+  const std::string before = Read("registry.db");
+  ASSERT_FALSE(before.empty());
+  const bool root = geteuid() == 0;
+  if (root) {
+    runAs = 65534;
+    ASSERT_EQ(std::system(("chown -R 65534:65534 " + dir + "/run " + dir + "/home").c_str()), 0);
+  }
+  errorsFile = dir + "/errors.txt";
+  std::ofstream(dir + "/ka.png").flush();
+  ASSERT_EQ(chmod((dir + "/ka.png").c_str(), 0666), 0);
+  setenv("KA_DEBUG_OUTPUT", "1", 1);
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "folder" : "file");
+    if (folder) {
+      ASSERT_EQ(chmod(dir.c_str(), root ? 0755 : 0555), 0);
+    } else {
+      ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+      ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+      std::filesystem::remove(file + ".lock");  // the user's own lock, as in a folder of theirs
+    }
+    pid = Start({"/jump", "/nosplash"}, 2);
+    EXPECT_EQ(WaitFor(pid, 120), 0);
+    const std::string errors = Read("errors.txt");
+    size_t boxes = 0;
+    for (size_t at = errors.find("message box \""); at != std::string::npos; at = errors.find("message box \"", at + 1))
+      ++boxes;
+    EXPECT_EQ(boxes, 1u) << errors;
+    EXPECT_NE(errors.find("The settings file \"" + file + "\" cannot be written (Permission denied). The settings it "
+                          "holds are used, and changes will not be kept."),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Read("registry.db"), before);
+  }
+  unsetenv("KA_DEBUG_OUTPUT");
+  chmod(dir.c_str(), 0700);
+  errorsFile.clear();
+  runAs = 0;
+}
+
 #if KA_PROGRAM_X11
 // The description of a device whose library is not there: start-up reports it in message boxes.
 constexpr const char* kGoneDevice = "clsid {5E1D0C61-2B4A-4C3D-9E8F-00000000A001}\nfile gone.dll\nreg\n";

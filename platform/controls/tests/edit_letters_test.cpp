@@ -121,4 +121,23 @@ TEST_F(EditLetters, AShortTextOverAScrolledLongOneShowsFromItsFirstLetter) {
 }
 
 }  // namespace
+// A limit in letters holds that many letters whatever their bytes: the letter beyond it is refused when typed,
+// a program's text is cut after the last letter that fits, and EM_LIMITTEXT counts bytes again.
+TEST_F(EditLetters, ALimitInLettersHoldsThatManyLettersOfAnyScript) {
+  HWND edit = Item(IDC_NAME);
+  SetFocus(edit);
+  SetWindowTextA(edit, "");
+  SendMessageA(edit, EM_LIMITLETTERS, 3, 0);
+  EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 3);
+  Type(U"\u0416\U0001F600\u4E2Dx");
+  EXPECT_EQ(ItemText(dialog, IDC_NAME), "\xD0\x96\xF0\x9F\x98\x80\xE4\xB8\xAD");
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("\xC3\xA9t\xC3\xA9s"));
+  EXPECT_EQ(ItemText(dialog, IDC_NAME), "\xC3\xA9t\xC3\xA9");
+  SetWindowTextA(edit, "");
+  SendMessageA(edit, EM_LIMITTEXT, 3, 0);
+  Type(U"\u0416\u0416");
+  EXPECT_EQ(ItemText(dialog, IDC_NAME), "\xD0\x96");
+}
+
 }  // namespace dialogtest

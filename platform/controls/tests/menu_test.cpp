@@ -242,6 +242,31 @@ TEST_F(Menus, MenuBarOfAWindow) {
   SetMenu(owner, nullptr);
 }
 
+// The menu bar stays drawn when the window's title changes: the frame drawn again keeps the bar's titles.
+TEST_F(Menus, TheMenuBarStaysDrawnWhenTheTitleChanges) {
+  ASSERT_TRUE(SetMenu(owner, menu));
+  DrawMenuBar(owner);
+  RECT window, client;
+  GetWindowRect(owner, &window);
+  GetClientRect(owner, &client);
+  POINT origin{0, 0};
+  ClientToScreen(owner, &origin);
+  const int top = origin.y - window.top - GetSystemMetrics(SM_CYMENU);
+  auto textPixels = [&] {
+    int count = 0;
+    for (int y = top; y < top + GetSystemMetrics(SM_CYMENU); ++y)
+      for (int x = origin.x - window.left; x < origin.x - window.left + 60; ++x)
+        count += katesting::FramePixel(owner, x, y) == GetSysColor(COLOR_MENUTEXT);
+    return count;
+  };
+  ASSERT_GT(textPixels(), 0);
+  SetWindowTextA(owner, "Another title");
+  EXPECT_GT(textPixels(), 0);
+  katesting::PumpPending();
+  EXPECT_GT(textPixels(), 0);
+  SetMenu(owner, nullptr);
+}
+
 // A bar menu opened by its mnemonic, F10, Alt then Down or the arrow keys from the title beside it highlights its
 // first enabled item: Enter chooses it, Right opens its submenu. Opened by the mouse it highlights nothing, and
 // Enter alone chooses nothing.

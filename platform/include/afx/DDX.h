@@ -50,6 +50,8 @@ W32_API void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE minValue, BYTE m
 W32_API void DDV_MinMaxFloat(CDataExchange* dx, float const& value, float minValue, float maxValue);
 W32_API void DDV_MinMaxDouble(CDataExchange* dx, double const& value, double minValue, double maxValue);
 W32_API void DDV_MaxChars(CDataExchange* dx, CString const& value, int maxChars);
+// The same in letters (UTF-8 characters), for a text kept at any length: maxLetters letters of any script.
+W32_API void DDV_MaxLetters(CDataExchange* dx, CString const& value, int maxLetters);
 
 // The text of a standard prompt (AFX_IDP_...): the current resource module's
 // string when it has one, else the library's own.

@@ -185,6 +185,9 @@ typedef struct tagMEASUREITEMSTRUCT {
 #define EM_SETREADONLY 0x00CF
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
+// This platform's own: the text limit (wParam, 0 for none) counts letters (UTF-8 characters) rather than
+// bytes, for a field whose text is kept at any length; EM_GETLIMITTEXT then answers in letters.
+#define EM_LIMITLETTERS (WM_USER + 0x1000)
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300

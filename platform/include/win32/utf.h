@@ -20,6 +20,11 @@
 // beyond length the result is 0 and *position stays.
 W32_API char32_t W32DecodeUtf8(const char* text, size_t length, size_t* position);
 
+// The characters (letters, whatever their script) of text of length bytes, and the bytes its first `letters`
+// characters take (length when it holds fewer).
+W32_API size_t W32Utf8Letters(const char* text, size_t length);
+W32_API size_t W32Utf8LettersBytes(const char* text, size_t length, size_t letters);
+
 // Appends c in UTF-8 or in UTF-16; a surrogate or a value above U+10FFFF is
 // appended as U+FFFD.
 W32_API void W32AppendUtf8(std::string& out, char32_t c);

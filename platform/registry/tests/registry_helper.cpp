@@ -4,6 +4,8 @@
 //   write <key> <n> writes n values below HKCU\<key>
 //   burst <key>     writes values v0, v1 ... below HKCU\<key> without end and
 //                   prints the number of each write on stdout once it returned
+//   change          reads HKCU\Kept "v", writes "changed" into it and reads it again, printing
+//                   "read <text>", "wrote <error>", "then <text>" and "notice <start-up notice>"
 // Exits with 0 on success, else with the registry error code (capped at 255).
 #include <unistd.h>
 
@@ -57,12 +59,34 @@ int Burst(const char *path) {
   }
 }
 
+std::string Read(HKEY key, const char *name) {
+  char text[256];
+  DWORD size = sizeof text - 1;
+  if (LONG e = RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE *>(text), &size)) {
+    return "<error " + std::to_string(e) + ">";
+  }
+  text[size] = '\0';
+  return text;
+}
+
+int Change() {
+  HKEY key = nullptr;
+  if (LONG e = RegOpenKeyEx(HKEY_CURRENT_USER, "Kept", 0, KEY_READ | KEY_WRITE, &key)) return Fail(e);
+  std::printf("read %s\n", Read(key, "v").c_str());
+  std::printf("wrote %ld\n", static_cast<long>(SetText(key, "v", "changed")));
+  std::printf("then %s\n", Read(key, "v").c_str());
+  std::printf("notice %s\n", W32RegistryTakeStartupNotice().c_str());
+  RegCloseKey(key);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc >= 2 && std::strcmp(argv[1], "echo") == 0) return Echo();
   if (argc >= 4 && std::strcmp(argv[1], "write") == 0) return Write(argv[2], std::atoi(argv[3]));
   if (argc >= 3 && std::strcmp(argv[1], "burst") == 0) return Burst(argv[2]);
-  std::fprintf(stderr, "usage: registry_helper echo | write <key> <n> | burst <key>\n");
+  if (argc >= 2 && std::strcmp(argv[1], "change") == 0) return Change();
+  std::fprintf(stderr, "usage: registry_helper echo | write <key> <n> | burst <key> | change\n");
   return 253;
 }
