@@ -65,10 +65,12 @@ struct SourceImage {
   uint32_t bk = 0;     // source DC background (colour to monochrome)
 };
 
-// A straight copy between two surfaces of one format (no stretch, no mirror,
-// no conversion): each clipped run of a row is copied whole. (X, Y) is the
-// destination's surface position and (left, top) the source's; rows
-// [jFrom, jTo) and columns [iFrom, iTo) of the block lie inside the clip box.
+// A straight copy within one format (no stretch, no mirror, no conversion):
+// each clipped run of a row is copied whole. (X, Y) is the destination's
+// surface position and (left, top) the source's; rows [jFrom, jTo) and
+// columns [iFrom, iTo) of the block lie inside the clip box. A copy within one
+// surface (a scroll) takes each source row before it writes it, and goes
+// through the rows in the order that reads every row before it is written.
 void CopyRuns(Target& t, const W32Surface& s, long long X, long long Y, long long left, long long top,
               long long jFrom, long long jTo, long long iFrom, long long iTo) {
   // Columns whose source lies on the source surface.
@@ -79,15 +81,24 @@ void CopyRuns(Target& t, const W32Surface& s, long long X, long long Y, long lon
   Touched(t, static_cast<LONG>(X + iFrom), static_cast<LONG>(Y + rowFrom), static_cast<LONG>(X + iTo),
           static_cast<LONG>(Y + rowTo));
   const RegionData& clip = *t.clip;
-  for (long long j = jFrom; j < jTo; ++j) {
+  const bool scroll = &s == t.surface;
+  std::vector<uint32_t> held(scroll ? static_cast<size_t>(iTo - iFrom) : 0);
+  const bool downward = scroll && top < Y;
+  for (long long k = rowFrom; k < rowTo; ++k) {
+    const long long j = downward ? rowFrom + rowTo - 1 - k : k;
     const long long sy = top + j;
-    if (sy < 0 || sy >= s.height) continue;
     const int yy = static_cast<int>(Y + j);
     const Band* band = clip.BandAt(yy);
     if (!band) continue;
-    uint32_t* __restrict to = t.surface->At(0, yy);
-    const uint32_t* __restrict from = s.pixels + sy * s.stride;
-    const long long shift = left - X;  // destination column to source column
+    // Destination column xx reads column xx + shift of `from`.
+    long long shift = left - X;
+    const uint32_t* from = s.pixels + sy * s.stride;
+    if (scroll) {
+      std::memcpy(held.data(), from + X + iFrom + shift, held.size() * sizeof(uint32_t));
+      from = held.data();
+      shift = -(X + iFrom);
+    }
+    uint32_t* to = t.surface->At(0, yy);
     for (const Span& span : band->spans) {
       const long long a = std::max<long long>(span.x0, X + iFrom), e = std::min<long long>(span.x1, X + iTo);
       for (long long xx = a; xx < e; ++xx) to[xx] = from[xx + shift] & 0xFFFFFF;
@@ -123,15 +134,14 @@ BOOL Transfer(DC* dc, int x, int y, int w, int h, const SourceImage* src, int sx
   long long jFrom = std::max<long long>(0, t.bounds.top - Y), jTo = std::min<long long>(h, t.bounds.bottom - Y);
   long long iFrom = std::max<long long>(0, t.bounds.left - X), iTo = std::min<long long>(w, t.bounds.right - X);
   if (jFrom >= jTo || iFrom >= iTo) return TRUE;
-  if (needSrc && code == 0xCC && sw == w && sh == h && !flipX && !flipY && !src->mono && !t.mono &&
-      src->surface != t.surface) {
+  if (needSrc && code == 0xCC && sw == w && sh == h && !flipX && !flipY && !src->mono && !t.mono) {
     CopyRuns(t, *src->surface, X, Y, static_cast<long long>(sx) + src->dx, static_cast<long long>(sy) + src->dy,
              jFrom, jTo, iFrom, iTo);
     FinishTarget(t);
     return TRUE;
   }
   // Copy the source pixels first (converted to the destination's format): the
-  // source may be the destination itself (scrolling). Only the part of the
+  // source may be the destination itself. Only the part of the
   // source rectangle that lies on the source surface is kept.
   long long cx0 = 0, cy0 = 0, cw = 0, ch = 0;
   std::vector<uint32_t> copy;

@@ -110,6 +110,37 @@ TEST(Blit, ScrollOntoItselfAndStretch) {
   EXPECT_EQ(big.At(1, 1), RGB(255, 0, 0));
 }
 
+// A bitmap copied onto itself shifted either way, across and down, shows the
+// picture as it stood before the copy: no row or column is read after the
+// copy wrote it. The clip has two pieces on the same rows.
+TEST(Blit, ScrollOntoItselfReadsThePictureBeforeTheCopy) {
+  auto colour = [](int x, int y) { return RGB(10 * x + 1, 20 * y + 2, 7); };
+  const struct Shift {
+    int dx, dy;
+  } shifts[] = {{-3, 0}, {3, 0}, {0, -2}, {0, 2}, {2, -1}, {-1, 3}};
+  for (const Shift& s : shifts) {
+    Canvas cv(20, 12);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 20; ++x) SetPixel(cv.dc, x, y, colour(x, y));
+    HRGN clip = CreateRectRgn(0, 0, 8, 12), right = CreateRectRgn(10, 2, 20, 11);
+    CombineRgn(clip, clip, right, RGN_OR);
+    SelectClipRgn(cv.dc, clip);
+    // The block (1, 1) 18 x 10 moved by the shift.
+    BitBlt(cv.dc, 1 + s.dx, 1 + s.dy, 18, 10, cv.dc, 1, 1, SRCCOPY);
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const bool inClip = x < 8 || (x >= 10 && y >= 2 && y < 11);
+        const int sx = x - s.dx, sy = y - s.dy;
+        const bool copied = inClip && sx >= 1 && sx < 19 && sy >= 1 && sy < 11;
+        EXPECT_EQ(cv.At(x, y), copied ? colour(sx, sy) : colour(x, y)) << s.dx << "," << s.dy << " at " << x << "," << y;
+      }
+    }
+    SelectClipRgn(cv.dc, nullptr);
+    DeleteObject(clip);
+    DeleteObject(right);
+  }
+}
+
 // A straight copy between two bitmaps lands exactly where a pixel-by-pixel
 // copy would: inside the clip region only, shifted by the viewport origin, and
 // only from the part of the source rectangle that lies on the source bitmap.
