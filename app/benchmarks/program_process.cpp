@@ -16,6 +16,8 @@ std::string ErrorsFile(const std::string& dir) { return dir + "/errors.txt"; }
 pid_t StartProgram(const ProgramStart& start) {
   const std::string errors = ErrorsFile(start.dir);
   const std::string quit = std::to_string(start.quitAfterSeconds);
+  // Emptied before the start: what an earlier start in the same folder wrote is never taken for this one's.
+  if (FILE* emptied = std::fopen(errors.c_str(), "w")) std::fclose(emptied);
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (start.xServer.empty()) {

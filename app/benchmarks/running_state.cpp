@@ -1,6 +1,5 @@
 #include "running_state.h"
 
-#include <katesting/process_signals.h>
 #if KA_BENCH_X11
 #include <katesting/xvfb.h>
 
@@ -23,6 +22,8 @@ namespace {
 constexpr char kFrameTitle[] = "VEL Quentro";
 // How the program's standard error names a box it showed or answered by itself.
 constexpr char kBoxLine[] = "message box \"";
+// The line its standard error has once the start is complete.
+constexpr char kStartedLine[] = "InitInstance: the start is complete";
 // A frame counts as drawn when this share of its pixels differs from its corner's colour.
 constexpr double kDrawnShare = 0.01;
 
@@ -35,11 +36,14 @@ std::string Ended(pid_t pid) {
                                     : "signal " + std::to_string(info.si_status);
 }
 
-// The first box of the program, as its standard error names it; "" when none.
-std::string FirstBox(const std::string& errorsFile) {
+// The first box of the program, as its standard error names it; "" when none. started tells whether the
+// start was complete by then.
+std::string FirstBox(const std::string& errorsFile, bool* started) {
   std::ifstream in(errorsFile);
-  for (std::string line; std::getline(in, line);)
+  for (std::string line; std::getline(in, line);) {
     if (line.rfind(kBoxLine, 0) == 0) return line;
+    if (line.rfind(kStartedLine, 0) == 0) *started = true;
+  }
   return "";
 }
 
@@ -85,8 +89,9 @@ std::string WhyNotRunning(pid_t pid, const std::string& errorsFile, const std::s
   bool started = false;
   for (;;) {
     if (const std::string end = Ended(pid); !end.empty()) return "the program ended during its start (" + end + ")";
-    if (const std::string box = FirstBox(errorsFile); !box.empty()) return "a start-up box: " + box;
-    if ((started = katesting::CatchesSignal(pid, SIGTERM)) || std::chrono::steady_clock::now() >= until) break;
+    if (const std::string box = FirstBox(errorsFile, &started); !box.empty() && !started)
+      return "a start-up box: " + box;
+    if (started || std::chrono::steady_clock::now() >= until) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 #if KA_BENCH_X11

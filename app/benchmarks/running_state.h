@@ -11,11 +11,10 @@
 namespace kabench {
 
 // Waits until the program's start is complete, at most until `until`, and
-// looks at it: "" when it runs, else why not. Its start is complete once it
-// handles SIGTERM, which it sets up last, after the start-up's boxes and the
-// frame's first paint. Every box it shows, or answers by itself for want of
-// a screen, is named on its standard error (errorsFile, written with
-// KA_DEBUG_OUTPUT on); on an X server (xServer, e.g. ":72"; "" headless) its
+// looks at it: "" when it runs, else why not. Its start is complete once its
+// standard error (errorsFile, written with KA_DEBUG_OUTPUT on) says so, after
+// the start-up's boxes and the frame's first paint. Every box it shows, or
+// answers by itself for want of a screen, is named there too; on an X server (xServer, e.g. ":72"; "" headless) its
 // frame must be shown and drawn with nothing beside it.
 std::string WhyNotRunning(pid_t pid, const std::string& errorsFile, const std::string& xServer,
                           std::chrono::steady_clock::time_point until);

@@ -62,6 +62,8 @@ BOOL CKaApp::InitInstance() {
   m_bStarting = true;
   const BOOL started = StartUp();
   m_bStarting = false;
+  // For a debugger (and the benchmarks, which measure only a program that got this far).
+  if (started) ::OutputDebugString("InitInstance: the start is complete\n");
   if (started && (m_bCloseWhenStarted || CloseAskedBySignal()) && m_pMainWnd) {
     _log(128, "InitInstance: closing, as asked during the start\n");
     m_pMainWnd->PostMessage(WM_CLOSE);
