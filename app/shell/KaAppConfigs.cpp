@@ -53,16 +53,9 @@ CString CKaApp::DefaultsConfigName() const {
 }
 
 int CKaApp::IsImportableConfig(const char* path, CString* failure) {
-  const std::string section = std::string(kConfigSection) + "\\";
-  // The values of a configuration's own keys, "DuriRova\<name>\<key>", are checked against the settings.
-  auto check = [&section](const std::string& key, const std::string& name, const std::string& value) {
-    if (key.size() <= section.size() || strncasecmp(key.c_str(), section.c_str(), section.size()) != 0)
-      return std::string();
-    const size_t slash = key.find('\\', section.size());
-    if (slash == std::string::npos || key.find('\\', slash + 1) != std::string::npos) return std::string();
-    return StoredNumberFault(key.substr(slash + 1), name, value);
-  };
-  return m_config.IsImportable(path, failure, check);
+  return m_config.IsImportable(path, failure, [](const std::string& key, const std::string& name, const std::string& value) {
+    return ImportedNumberFault(kConfigSection, key, name, value);
+  });
 }
 
 void CKaApp::InitSettings() {

@@ -557,6 +557,16 @@ std::string StoredNumberFault(const std::string& key, const std::string& name, c
   return "";
 }
 
+std::string ImportedNumberFault(const char* section, const std::string& key, const std::string& name,
+                                const std::string& text) {
+  const size_t length = std::strlen(section);
+  if (key.size() <= length + 1 || strncasecmp(key.c_str(), section, length) != 0 || key[length] != '\\')
+    return "";
+  const size_t slash = key.find('\\', length + 1);
+  if (slash == std::string::npos || key.find('\\', slash + 1) != std::string::npos) return "";
+  return StoredNumberFault(key.substr(slash + 1), name, text);
+}
+
 void LoadSetting(CConfig& config, KaSettings& s, const SettingDesc& d) {
   void* m = d.member(s);
   const double def = DefaultOf(s, d);

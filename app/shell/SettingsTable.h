@@ -58,6 +58,10 @@ void LoadSetting(CConfig& config, KaSettings& settings, const SettingDesc& desc)
 // What is wrong with a stored text for the value of that key and name (letter case ignored): "" when it is
 // not one of the table's numbers or reads whole as one the setting takes; else the fault in words.
 std::string StoredNumberFault(const std::string& key, const std::string& name, const std::string& text);
+// The same for a value an import would write under the product's key: only the values of a configuration's own
+// keys ("<section>\<configuration>\<key>") are checked.
+std::string ImportedNumberFault(const char* section, const std::string& key, const std::string& name,
+                                const std::string& text);
 // A range stored as two values, a minimum and a maximum, by key and value names.
 struct SettingPair {
   const char* key;

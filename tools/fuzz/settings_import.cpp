@@ -1,6 +1,6 @@
 // A configuration file received from elsewhere (or left by another version),
-// imported and then loaded the way the program loads its settings: every
-// range stored as a minimum and a maximum must come out in order.
+// checked, imported and then loaded the way the program does it: every range
+// stored as a minimum and a maximum must come out in order.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   product.RemoveSubKey(nullptr, "Quentro5");
   CConfig config;
   config.Init((std::string("DuriRova\\") + kConfiguration).c_str(), kRoot);
-  config.ImportConfig(path.c_str());
+  // As the program imports: the whole file checked first, its values against the settings, then written.
+  const auto check = [](const std::string& key, const std::string& name, const std::string& value) {
+    return ImportedNumberFault("DuriRova", key, name, value);
+  };
+  if (config.IsImportable(path.c_str(), nullptr, check)) config.ImportConfig(path.c_str());
 
   KaSettings settings{};
   const char* key = nullptr;
